@@ -1,0 +1,157 @@
+// MakeMove: copy the record, then update every derived field incrementally.
+#include "board/make_move.h"
+
+#include "board/position.h"
+#include "eval/psq_table.h"
+#include "platform/log.h"
+
+std::uint64_t nodeCount;
+int stopFlag;
+
+namespace {
+
+// Kind (1..6) of the piece of `side` on `square`, pawn first; 0 when there is none.
+int KindOn(const Position& pos, int side, Bitboard square) {
+  for (int kind = PAWN; kind <= KING; ++kind)
+    if (pos.pieces[side][kind] & square) return kind;
+  return 0;
+}
+
+}  // namespace
+
+int MakeMove(const Position& from, Position& to, Move m) {
+  // 1. Copy, then record where this position came from.
+  to = from;
+  to.parent = &from;
+  to.capturedKind = 0;
+  to.movedKind = 0;
+  to.lastMove = m;
+  // 2. Count the node; a stopped search reports the count it had at the stop.
+  if (!stopFlag) ++nodeCount;
+  // 3. The en-passant chance ends with any move.
+  if (to.epSquare) {
+    to.key ^= ZobristPiece[1][0][BitScan(to.epSquare)];
+    to.epSquare = 0;
+  }
+  // 4. Side to move changes.
+  const int s = SideToMove(from);
+  const int o = s ^ 1;
+  to.key ^= ZobristPiece[0][0][s] ^ ZobristPiece[0][0][o];
+  // 5. Null move.
+  if (m == 0) {
+    to.ctm += 1;
+    to.inCheck = 0;
+    return 1;
+  }
+  // 6-7. Decode, and find the moving piece.
+  const int fromSq = MoveFrom(m);
+  const int toSq = MoveTo(m);
+  const int kind = MoveKindOf(m);
+  const Bitboard F = Bit(fromSq);
+  const Bitboard T = Bit(toSq);
+  const int t = KindOn(from, s, F);
+  if (t == 0) {
+    char text[8];
+    MoveToText(m, text);
+    LogMessage("\n ILLEGAL MOVE IN SEARCH\n  move in question: %s", text);
+    PrintBoard(from);
+    to = from;
+    return 0;
+  }
+  // 8. Move the piece.
+  to.movedKind = t;
+  to.key ^= ZobristPiece[s][t][fromSq] ^ ZobristPiece[s][t][toSq];
+  to.pawnKey ^= ZobristPawnKing[s][t][fromSq] ^ ZobristPawnKing[s][t][toSq];
+  to.psqScore = ScoreSub(ScoreAdd(to.psqScore, PSQ[s][t][toSq]), PSQ[s][t][fromSq]);
+  to.pieces[s][t] ^= F | T;
+  to.pieces[s][0] ^= F | T;
+  // 9. Touch the castling squares.
+  to.key ^= CastleTerm(to.castleMask);
+  to.castleMask |= F | T;
+  // 10. Castling also moves the rook; nothing is captured.
+  if (kind == MOVE_CASTLE) {
+    const int rookTo = (fromSq + toSq) / 2;
+    const int rookFrom = (toSq & 0x3C) + ((toSq & 4) ? 3 : 0);
+    const Bitboard rookSquares = Bit(rookFrom) | Bit(rookTo);
+    to.key ^= ZobristPiece[s][ROOK][rookTo] ^ ZobristPiece[s][ROOK][rookFrom];
+    to.psqScore = ScoreSub(ScoreAdd(to.psqScore, PSQ[s][ROOK][rookTo]), PSQ[s][ROOK][rookFrom]);
+    to.pieces[s][ROOK] ^= rookSquares;
+    to.pieces[s][0] ^= rookSquares;
+    to.castleMask |= rookSquares;
+    to.key ^= CastleTerm(to.castleMask);
+    to.ctm += 1;
+    return 1;
+  }
+  // 11. The new castling term.
+  to.key ^= CastleTerm(to.castleMask);
+  if (kind >= MOVE_PROMO_QUEEN) {
+    // 12. Promotion: the pawn on the destination becomes the new piece.
+    const int p = PROMOTION_PIECE[kind];
+    to.psqScore = ScoreSub(to.psqScore, PSQ[s][PAWN][toSq]);
+    to.key ^= ZobristPiece[s][PAWN][toSq];
+    to.pawnKey ^= ZobristPawnKing[s][PAWN][toSq];
+    to.materialKey -= MaterialWeight[s][PAWN];
+    to.pieces[s][PAWN] ^= T;
+    to.materialKey += MaterialWeight[s][p];
+    to.pieces[s][p] ^= T;
+    to.key ^= ZobristPiece[s][p][toSq];
+    to.psqScore = ScoreAdd(to.psqScore, PSQ[s][p][toSq]);
+    to.phase += PHASE_WEIGHT[p];
+  } else if (kind == MOVE_EN_PASSANT) {
+    // 13. En passant removes the pawn beside the origin, on the destination file.
+    const int c = (fromSq & 0x38) | (toSq & 7);
+    to.materialKey -= MaterialWeight[o][PAWN];
+    to.key ^= ZobristPiece[o][PAWN][c];
+    to.pawnKey ^= ZobristPawnKing[o][PAWN][c];
+    to.pieces[o][PAWN] ^= Bit(c);
+    to.pieces[o][0] ^= Bit(c);
+    to.psqScore = ScoreSub(to.psqScore, PSQ[o][PAWN][c]);
+    to.ctm += 1;
+    return 1;
+  } else if (kind == MOVE_DOUBLE_STEP) {
+    // 14. A double step opens an en-passant chance only when an enemy pawn stands beside it.
+    if ((((T >> 1) & NOT_FILE_H) | ((T << 1) & NOT_FILE_A)) & from.pieces[o][PAWN]) {
+      const int e = (fromSq + toSq) / 2;
+      to.epSquare = Bit(e);
+      to.key ^= ZobristPiece[1][0][e];
+    }
+    to.ctm += 1;
+    return 1;
+  }
+  // 15. Capture test for ordinary moves and promotions.
+  if (T & from.pieces[o][0]) {
+    const int c = KindOn(from, o, T);
+    if (c == KING) LogMessage("ERROR: king capture here\n");
+    to.key ^= ZobristPiece[o][c][toSq];
+    to.pawnKey ^= ZobristPawnKing[o][c][toSq];
+    to.materialKey -= MaterialWeight[o][c];
+    to.psqScore = ScoreSub(to.psqScore, PSQ[o][c][toSq]);
+    to.phase -= PHASE_WEIGHT[c];
+    to.pieces[o][c] ^= T;
+    to.pieces[o][0] ^= T;
+    to.capturedKind = c;
+  }
+  to.ctm += 1;
+  return 1;
+}
+
+void PrintBoard(const Position& pos) {
+  if (!LogIsOpen()) return;
+  constexpr Bitboard RIGHTS[4] = {WHITE_KING_SIDE, WHITE_QUEEN_SIDE, BLACK_KING_SIDE, BLACK_QUEEN_SIDE};
+  char rights[5] = "-";
+  int n = 0;
+  for (int i = 0; i < 4; ++i)
+    if (!(pos.castleMask & RIGHTS[i])) rights[n++] = "KQkq"[i];
+  if (n > 0) rights[n] = '\0';
+  char own[8] = "N/A";
+  char previous[8] = "N/A";
+  MoveToText(pos.lastMove, own);
+  if (pos.parent) MoveToText(pos.parent->lastMove, previous);
+  LogMessage("\n-----[ CTM = %d   INCHECK = %d   last: %s %s   rights: %s]-----", pos.ctm, pos.inCheck, previous, own,
+             rights);
+  for (int i = 0; i < 64; ++i) {
+    if (i % 8 == 0) LogMessage("\n");
+    LogMessage(" %c", PieceLetter(pos, i ^ 56, "^NBRQKvnbrqk-"));
+  }
+  LogMessage("\n\n");
+}

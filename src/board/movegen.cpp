@@ -1,0 +1,184 @@
+// The full pseudo-legal move list in its fixed order, castling, and attack tests.
+#include "board/movegen.h"
+
+#include <cassert>
+
+#include "board/position.h"
+
+namespace {
+
+// Square-by-square pawn moves of a destination set; `offset` = origin - destination.
+Move* AddPawnMoves(Bitboard targets, int offset, int kind, Move* list) {
+  for (; targets; targets &= targets - 1) {
+    const int to = BitScan(targets);
+    *list++ = MakeMoveCode(to + offset, to, kind);
+  }
+  return list;
+}
+
+Move* AddPromotions(int from, int to, Move* list) {
+  for (int kind = MOVE_PROMO_QUEEN; kind <= MOVE_PROMO_BISHOP; ++kind) *list++ = MakeMoveCode(from, to, kind);
+  return list;
+}
+
+// Pawn captures of one direction: en passant, promotions on the last rank, plain captures.
+Move* AddPawnCaptures(const Position& pos, Bitboard targets, int offset, Move* list) {
+  for (; targets; targets &= targets - 1) {
+    const int to = BitScan(targets);
+    const int from = to + offset;
+    if (Bit(to) & pos.epSquare)
+      *list++ = MakeMoveCode(from, to, MOVE_EN_PASSANT);
+    else if (Bit(to) & (RANK_1 | RANK_8))
+      list = AddPromotions(from, to, list);
+    else
+      *list++ = MakeMoveCode(from, to, MOVE_NORMAL);
+  }
+  return list;
+}
+
+Move* AddTargets(int from, Bitboard targets, Move* list) {
+  for (; targets; targets &= targets - 1) *list++ = MakeMoveCode(from, BitScan(targets), MOVE_NORMAL);
+  return list;
+}
+
+// A slider's moves along one line, walked from its ready destination list.
+Move* AddLineMoves(int line, int from, Bitboard occ, Bitboard own, Move* list) {
+  const SquareList& dest = LineDestinations(line, from, occ);
+  for (int i = 0; i < dest.count; ++i)
+    if (!(own & Bit(dest.squares[i]))) *list++ = MakeMoveCode(from, dest.squares[i], MOVE_NORMAL);
+  return list;
+}
+
+Move* AddSliderMoves(Bitboard sliders, int firstLine, int lastLine, Bitboard occ, Bitboard own, Move* list) {
+  for (; sliders; sliders &= sliders - 1) {
+    const int from = BitScan(sliders);
+    for (int line = firstLine; line <= lastLine; ++line) list = AddLineMoves(line, from, occ, own, list);
+  }
+  return list;
+}
+
+// Pieces of `side` that attack `square` given the occupancy `occ`, restricted to `mask`.
+Bitboard AttackersOf(const Position& pos, int square, int side, Bitboard occ, Bitboard mask) {
+  const auto& p = pos.pieces[side];
+  const Bitboard diagonal = (p[BISHOP] | p[QUEEN]) & mask;
+  const Bitboard straight = (p[ROOK] | p[QUEEN]) & mask;
+  return (PawnAttacks(Bit(square), side ^ 1) & p[PAWN] & mask) | (KnightAttacks[square] & p[KNIGHT] & mask) |
+         (KingAttacks[square] & p[KING]) | (diagonal ? BishopAttacks(square, occ) & diagonal : 0) |
+         (straight ? RookAttacks(square, occ) & straight : 0);
+}
+
+struct CastlingRule {
+  Bitboard rightMask;  // must be clear in castleMask
+  Bitboard empty;      // must be empty
+  int firstSafe;       // three consecutive squares that must not be attacked
+  Move move;
+};
+
+// [side][0 = king side, 1 = queen side]
+constexpr CastlingRule CASTLING_RULES[2][2] = {
+    {{WHITE_KING_SIDE, 0x60, E1, WHITE_CASTLE_KING_SIDE}, {WHITE_QUEEN_SIDE, 0x0E, C1, WHITE_CASTLE_QUEEN_SIDE}},
+    {{BLACK_KING_SIDE, 0x6000000000000000ULL, E8, BLACK_CASTLE_KING_SIDE},
+     {BLACK_QUEEN_SIDE, 0x0E00000000000000ULL, C8, BLACK_CASTLE_QUEEN_SIDE}},
+};
+
+}  // namespace
+
+int GenerateCastling(const Position& pos, int side, Move* list) {
+  const Bitboard occ = pos.pieces[0][0] | pos.pieces[1][0];
+  int count = 0;
+  for (const CastlingRule& rule : CASTLING_RULES[side]) {
+    if ((pos.castleMask & rule.rightMask) || (occ & rule.empty)) continue;
+    const bool safe = !SquareAttacked(pos, rule.firstSafe, side ^ 1, occ) &&
+                      !SquareAttacked(pos, rule.firstSafe + 1, side ^ 1, occ) &&
+                      !SquareAttacked(pos, rule.firstSafe + 2, side ^ 1, occ);
+    if (safe) list[count++] = rule.move;
+  }
+  return count;
+}
+
+int GenerateAll(const Position& pos, Move* list) {
+  const int s = SideToMove(pos);
+  const Bitboard own = pos.pieces[s][0];
+  const Bitboard enemy = pos.pieces[s ^ 1][0];
+  const Bitboard occ = own | enemy;
+  const Bitboard empty = ~occ;
+  const Bitboard pawns = pos.pieces[s][PAWN];
+  const int forward = s == WHITE ? 8 : -8;
+  Move* const start = list;
+
+  // 1. Promotion pushes, four kinds each.
+  const Bitboard promoters = pawns & PromoRank[s];
+  Bitboard promoPushes = (s == WHITE ? promoters << 8 : promoters >> 8) & empty;
+  for (; promoPushes; promoPushes &= promoPushes - 1) {
+    const int to = BitScan(promoPushes);
+    list = AddPromotions(to - forward, to, list);
+  }
+  // 2. Castling.
+  list += GenerateCastling(pos, s, list);
+  // 3-4. Captures towards file a, then towards file h.
+  const Bitboard victims = enemy | pos.epSquare;
+  list = AddPawnCaptures(pos, PawnCapturesTowardA(pawns, s) & victims, s == WHITE ? -7 : 9, list);
+  list = AddPawnCaptures(pos, PawnCapturesTowardH(pawns, s) & victims, s == WHITE ? -9 : 7, list);
+  // 5. Single pushes that do not promote.
+  const Bitboard pushers = pawns & ~PromoRank[s];
+  list = AddPawnMoves((s == WHITE ? pushers << 8 : pushers >> 8) & empty, -forward, MOVE_NORMAL, list);
+  // 6. Knights.
+  for (Bitboard b = pos.pieces[s][KNIGHT]; b; b &= b - 1) {
+    const int from = BitScan(b);
+    list = AddTargets(from, KnightAttacks[from] & ~own, list);
+  }
+  // 7-9. Bishops, rooks, queens, each walking its lines in the fixed order.
+  list = AddSliderMoves(pos.pieces[s][BISHOP], Line::DIAG, Line::ANTI, occ, own, list);
+  list = AddSliderMoves(pos.pieces[s][ROOK], Line::FILE, Line::RANK, occ, own, list);
+  list = AddSliderMoves(pos.pieces[s][QUEEN], Line::DIAG, Line::RANK, occ, own, list);
+  // 10. King.
+  for (Bitboard b = pos.pieces[s][KING]; b; b &= b - 1) {
+    const int from = BitScan(b);
+    list = AddTargets(from, KingAttacks[from] & ~own, list);
+  }
+  // 11. Double steps.
+  const Bitboard starters = pawns & StartRank[s];
+  const Bitboard once = (s == WHITE ? starters << 8 : starters >> 8) & empty;
+  list = AddPawnMoves((s == WHITE ? once << 8 : once >> 8) & empty, -2 * forward, MOVE_DOUBLE_STEP, list);
+
+  const int count = static_cast<int>(list - start);
+  assert(count <= MAX_MOVES);
+  return count;
+}
+
+Bitboard AttackedBy(const Position& pos, int side) {
+  const auto& p = pos.pieces[side];
+  const Bitboard own = p[0];
+  const Bitboard occ = pos.pieces[0][0] | pos.pieces[1][0];
+  Bitboard attacked = PawnAttacks(p[PAWN], side);
+  for (Bitboard b = p[KNIGHT]; b; b &= b - 1) attacked |= KnightAttacks[BitScan(b)] & ~own;
+  for (Bitboard b = p[BISHOP] | p[QUEEN]; b; b &= b - 1) attacked |= BishopAttacks(BitScan(b), occ);
+  for (Bitboard b = p[ROOK] | p[QUEEN]; b; b &= b - 1) attacked |= RookAttacks(BitScan(b), occ);
+  for (Bitboard b = p[KING]; b; b &= b - 1) attacked |= KingAttacks[BitScan(b)] & ~own;
+  return attacked;
+}
+
+bool SquareAttacked(const Position& pos, int square, int side, Bitboard occ) {
+  return AttackersOf(pos, square, side, occ, ~Bitboard{0}) != 0;
+}
+
+int SideInCheck(const Position& pos, int side) {
+  const Bitboard king = pos.pieces[side][KING];
+  const Bitboard occ = pos.pieces[0][0] | pos.pieces[1][0];
+  return king && SquareAttacked(pos, BitScan(king), side ^ 1, occ) ? 1 : 0;
+}
+
+bool MoveIsLegal(const Position& pos, Move m) {
+  const int s = SideToMove(pos);
+  const int from = MoveFrom(m);
+  const int to = MoveTo(m);
+  const int kind = MoveKindOf(m);
+  // Castling was generated only with the king's path unattacked.
+  if (kind == MOVE_CASTLE) return true;
+  const Bitboard kingBit = pos.pieces[s][KING];
+  const int king = Bit(from) & kingBit ? to : BitScan(kingBit);
+  // The captured piece stops attacking; en passant removes the pawn beside the origin.
+  const Bitboard captured = kind == MOVE_EN_PASSANT ? Bit((from & 0x38) | (to & 7)) : Bit(to);
+  const Bitboard occ = ((pos.pieces[0][0] | pos.pieces[1][0]) & ~Bit(from) & ~captured) | Bit(to);
+  return AttackersOf(pos, king, s ^ 1, occ, ~captured) == 0;
+}

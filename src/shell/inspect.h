@@ -1,0 +1,10 @@
+// Developer commands: "d" shows the current position, "go perft N" counts the move tree.
+#pragma once
+
+#include "shell/tokenize.h"
+
+// "d": board diagram, FEN, keys, side to move and check status of the current position.
+void ShowPosition();
+
+// "go perft N": leaves per legal root move, then the total.
+void PerftCommand(const TokenList& tokens);

@@ -1,0 +1,9 @@
+// Chief header of the engine shell: command line, command loop, game line and options.
+#pragma once
+
+#include "shell/clock.h"
+#include "shell/command_line.h"
+#include "shell/game.h"
+#include "shell/options.h"
+#include "shell/rebuild_tables.h"
+#include "shell/uci.h"

@@ -1,0 +1,129 @@
+// HandleInput and the command table.
+#include "shell/uci.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/position.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "shell/game.h"
+#include "shell/inspect.h"
+#include "shell/options.h"
+#include "shell/tokenize.h"
+
+namespace {
+
+// 1 until the first input call has set up the start position.
+int firstCall = 1;
+// 1 at load, +1 for every "go"; input is read blocking until the first "go".
+int goCount = 1;
+// The line being executed, kept whole while its words are in use.
+std::array<char, MAX_LINE_LENGTH> currentLine;
+TokenList tokens;
+
+void UciCommand(const TokenList&) {
+  std::printf("id name %s %s\n", "Sarvik32", "1.3 VX");
+  std::printf("id author Edo Varnel, Jasper Quillo\n");
+  PrintOptionList();
+  std::printf("uciok\n");
+  std::fflush(stdout);
+}
+
+void IsReadyCommand(const TokenList&) {
+  // The game line already holds the start position or the last "position"; nothing to reset.
+  std::printf("readyok\n");
+  std::fflush(stdout);
+}
+
+void NewGameCommand(const TokenList&) {}
+
+void GoCommand(const TokenList& t) {
+  ++goCount;
+  if (t.count > 1 && t.words[1] == "perft") {
+    PerftCommand(t);
+    return;
+  }
+  std::printf("info string go is not supported yet, only go perft\n");
+  std::fflush(stdout);
+}
+
+void SetOptionCommand(const TokenList&) {
+  std::printf("info string setoption is not supported yet\n");
+  std::fflush(stdout);
+}
+
+void StopCommand(const TokenList&) { stopFlag = 1; }
+
+void QuitCommand(const TokenList&) { std::exit(0); }
+
+void ShowCommand(const TokenList&) { ShowPosition(); }
+
+struct Command {
+  std::string_view word;
+  std::uint32_t hash;
+  void (*run)(const TokenList&);
+};
+
+constexpr Command MakeCommand(std::string_view word, void (*run)(const TokenList&)) {
+  return {word, CommandHash(word), run};
+}
+
+// The hash picks the row; the word is then confirmed, so that another word with the same
+// hash cannot, say, quit the engine.
+constexpr std::array<Command, 9> COMMANDS = {{
+    MakeCommand("uci", UciCommand),
+    MakeCommand("isready", IsReadyCommand),
+    MakeCommand("ucinewgame", NewGameCommand),
+    MakeCommand("position", PositionCommand),
+    MakeCommand("go", GoCommand),
+    MakeCommand("setoption", SetOptionCommand),
+    MakeCommand("stop", StopCommand),
+    MakeCommand("quit", QuitCommand),
+    MakeCommand("d", ShowCommand),
+}};
+
+bool InputAvailable() { return goCount <= 1 || LineReady(stdinReader); }
+
+}  // namespace
+
+void ExecuteLine(std::string_view line) {
+  LogMessage("uci -> %.*s\n", static_cast<int>(line.size()), line.data());
+  const std::size_t length = line.size() < currentLine.size() ? line.size() : currentLine.size();
+  line.copy(currentLine.data(), length);
+  if (!Tokenize(std::string_view(currentLine.data(), length), tokens)) {
+    std::printf("info string line has more than %d words, ignored\n", MAX_TOKENS);
+    std::fflush(stdout);
+    return;
+  }
+  if (tokens.count == 0) return;
+  const std::string_view word = tokens.words[0];
+  LogMessage("cmd = %.*s\n", static_cast<int>(word.size()), word.data());
+  const std::uint32_t hash = CommandHash(word);
+  for (const Command& command : COMMANDS)
+    if (command.hash == hash && command.word == word) {
+      command.run(tokens);
+      return;
+    }
+}
+
+void HandleInput() {
+  if (firstCall) {
+    ResetGameLine();
+    firstCall = 0;
+  }
+  if (!InputAvailable()) return;
+  std::string_view line;
+  switch (ReadLine(stdinReader, line)) {
+    case LineStatus::END_OF_INPUT:
+      std::exit(0);
+    case LineStatus::TOO_LONG:
+      std::printf("info string line longer than %zu bytes, ignored\n", MAX_LINE_LENGTH);
+      std::fflush(stdout);
+      return;
+    case LineStatus::LINE:
+      ExecuteLine(line);
+      return;
+  }
+}

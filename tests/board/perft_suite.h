@@ -1,0 +1,16 @@
+// Reading perft EPD files: a FEN followed by ";D<depth> <leaves>" fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PerftCase {
+  std::string fen;
+  std::vector<std::pair<int, std::uint64_t>> counts;  // (depth, leaves), ascending depth
+};
+
+std::vector<PerftCase> LoadPerftSuite(const std::string& path);
+
+// The deepest listed (depth, leaves) whose leaf count is at most `maxLeaves`.
+std::pair<int, std::uint64_t> DeepestWithin(const PerftCase& c, std::uint64_t maxLeaves);

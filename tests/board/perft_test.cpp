@@ -1,0 +1,49 @@
+// Perft: the generator, make-move and legality test reproduce the published leaf counts.
+#include <gtest/gtest.h>
+
+#include "board/perft.h"
+#include "board/position.h"
+#include "engine_setup.h"
+#include "perft_suite.h"
+
+namespace {
+
+class PerftTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitEngineTables(); }
+};
+
+// Each position at the deepest listed depth of at most a million leaves: seconds in all.
+void RunSuite(const std::string& file, std::uint64_t maxLeaves) {
+  const auto cases = LoadPerftSuite(TestDataPath(file));
+  ASSERT_FALSE(cases.empty());
+  for (const PerftCase& c : cases) {
+    Position pos;
+    ASSERT_EQ(SetupFromFen(pos, c.fen), FenStatus::OK) << c.fen;
+    const auto [depth, leaves] = DeepestWithin(c, maxLeaves);
+    EXPECT_EQ(Perft(pos, depth), leaves) << c.fen << " depth " << depth;
+  }
+}
+
+TEST_F(PerftTest, StandardPositions) { RunSuite("perft/standard.epd", 1000000); }
+
+TEST_F(PerftTest, Suite) { RunSuite("perft/suite.epd", 1000000); }
+
+// The counting shortcut at the last ply must agree with making every leaf.
+TEST_F(PerftTest, CountingShortcutEqualsMakingEveryLeaf) {
+  for (const PerftCase& c : LoadPerftSuite(TestDataPath("perft/suite.epd"))) {
+    Position pos;
+    ASSERT_EQ(SetupFromFen(pos, c.fen), FenStatus::OK);
+    const auto [depth, leaves] = DeepestWithin(c, 20000);
+    EXPECT_EQ(PerftMakeAll(pos, depth), leaves) << c.fen;
+  }
+}
+
+TEST_F(PerftTest, DepthZeroCountsThePositionItself) {
+  Position pos;
+  ASSERT_EQ(SetupFromFen(pos, ""), FenStatus::OK);
+  EXPECT_EQ(Perft(pos, 0), 1U);
+  EXPECT_EQ(PerftMakeAll(pos, 0), 1U);
+}
+
+}  // namespace
