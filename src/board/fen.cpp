@@ -141,6 +141,14 @@ FenStatus SetupFromFen(Position& out, std::string_view fen) {
   return FenStatus::OK;
 }
 
+void CastlingRightsText(Bitboard castleMask, char* text) {
+  char* out = text;
+  for (std::size_t i = 0; i < CASTLE_RIGHTS.size(); ++i)
+    if (!(castleMask & CASTLE_RIGHTS[i])) *out++ = "KQkq"[i];
+  if (out == text) *out++ = '-';
+  *out = '\0';
+}
+
 char PieceLetter(const Position& pos, int square, const char* letters) {
   for (int side = 0; side < 2; ++side)
     for (int kind = PAWN; kind <= KING; ++kind)
@@ -168,11 +176,8 @@ void PositionToFen(const Position& pos, FenText& text) {
   *out++ = ' ';
   *out++ = SideToMove(pos) == WHITE ? 'w' : 'b';
   *out++ = ' ';
-  const char* const rightsStart = out;
-  constexpr Bitboard RIGHTS[4] = {WHITE_KING_SIDE, WHITE_QUEEN_SIDE, BLACK_KING_SIDE, BLACK_QUEEN_SIDE};
-  for (int i = 0; i < 4; ++i)
-    if (!(pos.castleMask & RIGHTS[i])) *out++ = "KQkq"[i];
-  if (out == rightsStart) *out++ = '-';
+  CastlingRightsText(pos.castleMask, out);
+  while (*out) ++out;
   *out++ = ' ';
   // The en-passant field names the square behind a double step just played, whether or not
   // a capture is possible, as the position that was set up or reached says.

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "board/types.h"
+
 struct Position;
 
 constexpr std::string_view START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -29,6 +31,9 @@ const char* FenStatusText(FenStatus status);
 // The first four FEN fields of `pos` followed by "0 1".
 using FenText = std::array<char, 100>;
 void PositionToFen(const Position& pos, FenText& text);
+
+// The FEN castling field of a castleMask ("KQkq" letters, "-" for none) into at least 5 bytes.
+void CastlingRightsText(Bitboard castleMask, char* text);
 
 // Letter of the piece on `square` from a 13-letter alphabet: white pawn..king, black
 // pawn..king, then the empty square.

@@ -137,12 +137,8 @@ int MakeMove(const Position& from, Position& to, Move m) {
 
 void PrintBoard(const Position& pos) {
   if (!LogIsOpen()) return;
-  constexpr Bitboard RIGHTS[4] = {WHITE_KING_SIDE, WHITE_QUEEN_SIDE, BLACK_KING_SIDE, BLACK_QUEEN_SIDE};
-  char rights[5] = "-";
-  int n = 0;
-  for (int i = 0; i < 4; ++i)
-    if (!(pos.castleMask & RIGHTS[i])) rights[n++] = "KQkq"[i];
-  if (n > 0) rights[n] = '\0';
+  char rights[8];
+  CastlingRightsText(pos.castleMask, rights);
   char own[8] = "N/A";
   char previous[8] = "N/A";
   MoveToText(pos.lastMove, own);

@@ -20,9 +20,8 @@ std::uint64_t PolyglotKey(const Position& pos) {
       const int piece = 2 * (kind - 1) + (side == WHITE ? 1 : 0);
       for (Bitboard b = pos.pieces[side][kind]; b; b &= b - 1) key ^= POLYGLOT_RANDOM[64 * piece + BitScan(b)];
     }
-  constexpr Bitboard RIGHTS[4] = {WHITE_KING_SIDE, WHITE_QUEEN_SIDE, BLACK_KING_SIDE, BLACK_QUEEN_SIDE};
-  for (int i = 0; i < 4; ++i)
-    if (!(pos.castleMask & RIGHTS[i])) key ^= POLYGLOT_RANDOM[CASTLE_OFFSET + i];
+  for (std::size_t i = 0; i < CASTLE_RIGHTS.size(); ++i)
+    if (!(pos.castleMask & CASTLE_RIGHTS[i])) key ^= POLYGLOT_RANDOM[CASTLE_OFFSET + i];
   // Like the format, epSquare is set only when a pawn stands ready to capture.
   if (pos.epSquare) key ^= POLYGLOT_RANDOM[EN_PASSANT_OFFSET + FileOf(BitScan(pos.epSquare))];
   if (SideToMove(pos) == WHITE) key ^= POLYGLOT_RANDOM[TURN_OFFSET];

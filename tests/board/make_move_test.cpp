@@ -2,11 +2,14 @@
 // long random games.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "board/position.h"
 #include "board_test_util.h"
 #include "engine_setup.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -100,6 +103,24 @@ TEST_F(MakeMoveTest, AMoveWithNoPieceOnItsOriginChangesNothing) {
   EXPECT_EQ(MakeMove(line.Last(), next, MakeMoveCode(E4, E5, MOVE_NORMAL)), 0);
   EXPECT_EQ(next.pieces, line.Last().pieces);
   EXPECT_EQ(next.key, line.Last().key);
+}
+
+TEST_F(MakeMoveTest, PrintBoardWritesTheDiagramToTheLog) {
+  const std::string path = testing::TempDir() + "sarvik_print_board.txt";
+  std::remove(path.c_str());
+  TestLine line("");
+  ASSERT_TRUE(line.Play({"e2e4"}));
+  PrintBoard(line.Last());  // no log open: nothing happens
+  OpenLog(path);
+  PrintBoard(line.Last());
+  OpenLog("");
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "\n-----[ CTM = 1   INCHECK = 0   last: null e2e4   rights: KQkq]-----\n"
+            " r n b q k b n r\n v v v v v v v v\n - - - - - - - -\n - - - - - - - -\n"
+            " - - - - ^ - - -\n - - - - - - - -\n ^ ^ ^ ^ - ^ ^ ^\n R N B Q K B N R\n\n");
 }
 
 // Random legal games from several starting points: every incremental field equals its
