@@ -1,8 +1,14 @@
 // EPD perft file reader.
 #include "perft_suite.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
+
+#include "board/perft.h"
+#include "board/position.h"
+#include "engine_setup.h"
 
 std::vector<PerftCase> LoadPerftSuite(const std::string& path) {
   std::vector<PerftCase> cases;
@@ -31,4 +37,16 @@ std::pair<int, std::uint64_t> DeepestWithin(const PerftCase& c, std::uint64_t ma
   for (const auto& entry : c.counts)
     if (entry.second <= maxLeaves) best = entry;
   return best;
+}
+
+void ExpectPerftCounts(const std::string& file, std::uint64_t maxLeaves) {
+  InitEngineTables();
+  const auto cases = LoadPerftSuite(TestDataPath(file));
+  ASSERT_FALSE(cases.empty());
+  for (const PerftCase& c : cases) {
+    Position pos;
+    ASSERT_EQ(SetupFromFen(pos, c.fen), FenStatus::OK) << c.fen;
+    const auto [depth, leaves] = DeepestWithin(c, maxLeaves);
+    EXPECT_EQ(Perft(pos, depth), leaves) << c.fen << " depth " << depth;
+  }
 }

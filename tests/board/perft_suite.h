@@ -14,3 +14,7 @@ std::vector<PerftCase> LoadPerftSuite(const std::string& path);
 
 // The deepest listed (depth, leaves) whose leaf count is at most `maxLeaves`.
 std::pair<int, std::uint64_t> DeepestWithin(const PerftCase& c, std::uint64_t maxLeaves);
+
+// Expects every position of a tests/data file to give its listed count at the deepest
+// depth of at most `maxLeaves` leaves.
+void ExpectPerftCounts(const std::string& file, std::uint64_t maxLeaves);

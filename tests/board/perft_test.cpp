@@ -14,20 +14,9 @@ class PerftTest : public testing::Test {
 };
 
 // Each position at the deepest listed depth of at most a million leaves: seconds in all.
-void RunSuite(const std::string& file, std::uint64_t maxLeaves) {
-  const auto cases = LoadPerftSuite(TestDataPath(file));
-  ASSERT_FALSE(cases.empty());
-  for (const PerftCase& c : cases) {
-    Position pos;
-    ASSERT_EQ(SetupFromFen(pos, c.fen), FenStatus::OK) << c.fen;
-    const auto [depth, leaves] = DeepestWithin(c, maxLeaves);
-    EXPECT_EQ(Perft(pos, depth), leaves) << c.fen << " depth " << depth;
-  }
-}
+TEST_F(PerftTest, StandardPositions) { ExpectPerftCounts("perft/standard.epd", 1000000); }
 
-TEST_F(PerftTest, StandardPositions) { RunSuite("perft/standard.epd", 1000000); }
-
-TEST_F(PerftTest, Suite) { RunSuite("perft/suite.epd", 1000000); }
+TEST_F(PerftTest, Suite) { ExpectPerftCounts("perft/suite.epd", 1000000); }
 
 // The counting shortcut at the last ply must agree with making every leaf.
 TEST_F(PerftTest, CountingShortcutEqualsMakingEveryLeaf) {
