@@ -59,6 +59,7 @@ TEST(UciProcessTest, BadInputGetsItsReplyAndTheEngineKeepsAnswering) {
       "go perft\n"
       "go perft -2\n"
       "frobnicate\n"
+      "qujS\n"  // shares its hash with "quit"
       "\n"
       "isready\n";
   const EngineRun run = RunEngine(script);
