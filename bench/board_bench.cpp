@@ -3,6 +3,7 @@
 
 #include "board/perft.h"
 #include "board/position.h"
+#include "eval/eval.h"
 #include "shell/rebuild_tables.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBB
 Position Setup(const char* fen) {
   InitBoardTables();
   InitZobrist();
+  BuildKpkBitbase();
   RebuildTables();
   Position pos;
   if (SetupFromFen(pos, fen) != FenStatus::OK) std::abort();

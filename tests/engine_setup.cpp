@@ -2,6 +2,7 @@
 #include "engine_setup.h"
 
 #include "board/position.h"
+#include "eval/eval.h"
 #include "shell/rebuild_tables.h"
 
 void InitEngineTables() {
@@ -9,6 +10,7 @@ void InitEngineTables() {
   if (built) return;
   InitBoardTables();
   InitZobrist();
+  BuildKpkBitbase();
   RebuildTables();
   built = true;
 }

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   // The search's two depth limits are clamped here once the search exists.
   OpenLog(logFileName.data());
   InitZobrist();
+  BuildKpkBitbase();
   RebuildTables();
   randomGenerator.seed(static_cast<unsigned>(std::time(nullptr)));
   std::fprintf(stderr, "Sarvik version %s\n", "1.3 VX");

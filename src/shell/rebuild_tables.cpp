@@ -4,7 +4,11 @@
 #include "eval/eval.h"
 
 void RebuildTables() {
-  // The material-signature tables come first here once the ending tables exist.
+  BuildEndingTable();
   BuildKingSafetyCurve();
   BuildEvalTables();
+  // No score computed under the old parameters may survive. The transposition table is
+  // cleared here too once the search exists.
+  ClearPawnTable();
+  ClearEvalCache();
 }

@@ -1,0 +1,334 @@
+// Evaluate: caches, ending table, pawn structure, piece terms, then blend and scaling.
+#include "eval/evaluate.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "board/position.h"
+#include "eval/eval.h"
+#include "eval/eval_masks.h"
+
+namespace {
+
+// King-attack units a piece adds when its attacks reach the enemy king's zone, [kind].
+constexpr std::array<int, 7> KING_ATTACK_WEIGHT = {0, 0, 4, 2, 3, 3, 0};
+// Further units per attacked square next to the enemy king, knights and bishops only.
+constexpr int KING_NEIGHBOUR_UNITS = 2;
+// Piece counter steps: knight 24, bishop 28 (counter / 8 = piece units, mod 8 = 4: one bishop).
+constexpr int KNIGHT_COUNT = 24;
+constexpr int BISHOP_COUNT = 28;
+
+// Castling rights kept, opening only.
+constexpr int KING_SIDE_RIGHT = 150;
+constexpr int QUEEN_SIDE_RIGHT = 60;
+constexpr ScorePair BISHOP_PAIR = MakeScorePair(300, 500);
+constexpr ScorePair KNIGHT_OUTPOST = MakeScorePair(65, 175);       // once per side
+constexpr ScorePair HANGING_MINOR = MakeScorePair(-80, -120);      // once per side
+constexpr ScorePair ROOK_BEHIND_PASSER = MakeScorePair(50, 300);   // once per rook
+// Opposite-coloured bishops with nothing else: each pawn counts 5250/8 less, in 1/24 millipawns.
+constexpr int OPPOSITE_BISHOP_PAWN = 5250;
+constexpr int OPPOSITE_BISHOP_PHASE = 14;
+constexpr double OPPOSITE_BISHOP_SCALE = 0.9;
+// Scale of the side ahead by its pawn count when it has few, [pawns 0..4].
+constexpr std::array<double, 5> FEW_PAWNS_SCALE = {0.4, 0.55, 0.7, 0.8, 0.9};
+
+// Base king-attack units by the attacked king's square seen from its own side: a king that
+// has left its back rank or stands on the centre files is easier to reach, [relative square].
+constexpr std::array<int, 64> MakeKingAttackBase() {
+  constexpr std::array<int, 8> FILE_UNITS = {0, 0, 1, 2, 2, 1, 0, 0};
+  std::array<int, 64> table{};
+  for (int s = 0; s < 64; ++s) table[s] = 2 * std::min(RankOf(s), 3) + FILE_UNITS[FileOf(s)];
+  return table;
+}
+constexpr std::array<int, 64> KingAttackBase = MakeKingAttackBase();
+
+constexpr int RelativeSquare(int side, int square) { return side == WHITE ? square : square ^ 56; }
+
+int Distance(int a, int b) {
+  return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
+}
+
+template <std::size_t N>
+ScorePair Entry(const std::array<ScorePair, N>& table, int index) {
+  return table[std::min(index, static_cast<int>(N) - 1)];
+}
+
+// The state of one evaluation. Every term of a side is added into that side's accumulator
+// (and, when traced, into the term's own sum).
+template <bool TRACED>
+struct Evaluation {
+  const Position& pos;
+  EvalTrace* trace;
+  Bitboard occ = 0;
+  std::array<ScorePair, 2> acc{};
+  std::array<Bitboard, 2> pawnAttacks{};
+  std::array<Bitboard, 2> attacks{};  // union of the attacks of knights, bishops, rooks, queens
+  std::array<Bitboard, 2> mobilityArea{};
+  std::array<int, 2> pieceCounter{};
+  std::array<int, 2> pawnCount{};
+  std::array<int, 2> kingSquare{};
+
+  Evaluation(const Position& position, EvalTrace* traceOrNull) : pos(position), trace(traceOrNull) {}
+
+  void Add(int side, EvalTerm term, ScorePair pair) {
+    acc[side] = ScoreAdd(acc[side], pair);
+    if constexpr (TRACED) trace->terms[side][term] = ScoreAdd(trace->terms[side][term], pair);
+  }
+
+  void Prepare() {
+    occ = pos.pieces[WHITE][ALL] | pos.pieces[BLACK][ALL];
+    for (int side = 0; side < 2; ++side) {
+      pawnAttacks[side] = PawnAttacks(pos.pieces[side][PAWN], side);
+      pawnCount[side] = PopCount(pos.pieces[side][PAWN]);
+      kingSquare[side] = BitScan(pos.pieces[side][KING]);
+    }
+    for (int side = 0; side < 2; ++side)
+      mobilityArea[side] = ~(pos.pieces[side][PAWN] | pos.pieces[side][KING] | pawnAttacks[side ^ 1]);
+  }
+
+  // Mobility of one piece: safe squares, those ahead of it counted twice.
+  int MobilityCount(int side, int square, Bitboard pieceAttacks) const {
+    const Bitboard safe = pieceAttacks & mobilityArea[side];
+    return PopCount(safe) + PopCount(safe & ForwardRanks[side][square]);
+  }
+
+  void AddCastlingRights(int side) {
+    const Bitboard kingSide = side == WHITE ? WHITE_KING_SIDE : BLACK_KING_SIDE;
+    const Bitboard queenSide = side == WHITE ? WHITE_QUEEN_SIDE : BLACK_QUEEN_SIDE;
+    const int bonus = ((pos.castleMask & kingSide) ? 0 : KING_SIDE_RIGHT) + ((pos.castleMask & queenSide) ? 0 : QUEEN_SIDE_RIGHT);
+    if (bonus) Add(side, TERM_CASTLING, MakeScorePair(bonus, 0));
+  }
+
+  // Knights, bishops, rooks and queens of one side: attacks, king attack, mobility and the
+  // piece terms. Returns the side's king-attack units.
+  int AddPieces(int side, const PawnEntry& pawns) {
+    const int them = side ^ 1;
+    const Bitboard ownPawns = pos.pieces[side][PAWN];
+    const Bitboard enemyPawns = pos.pieces[them][PAWN];
+    const Bitboard enemyZone = KingZone[them][kingSquare[them]];
+    const Bitboard enemyKingNeighbours = KingAttacks[kingSquare[them]];
+    int units = KingAttackBase[RelativeSquare(them, kingSquare[them])];
+    bool outpost = false;
+    for (int kind = KNIGHT; kind <= QUEEN; ++kind)
+      for (Bitboard b = pos.pieces[side][kind]; b; b &= b - 1) {
+        const int square = BitScan(b);
+        Bitboard pieceAttacks = 0;
+        switch (kind) {
+          case KNIGHT: pieceAttacks = KnightAttacks[square]; break;
+          case BISHOP: pieceAttacks = BishopAttacks(square, occ); break;
+          case ROOK: pieceAttacks = RookAttacks(square, occ); break;
+          default: pieceAttacks = BishopAttacks(square, occ) | RookAttacks(square, occ); break;
+        }
+        attacks[side] |= pieceAttacks;
+        if (pieceAttacks & enemyZone) {
+          units += KING_ATTACK_WEIGHT[kind];
+          if (kind <= BISHOP) units += KING_NEIGHBOUR_UNITS * PopCount(pieceAttacks & enemyKingNeighbours);
+        }
+        const int mobility = MobilityCount(side, square, pieceAttacks);
+        switch (kind) {
+          case KNIGHT: {
+            Add(side, TERM_MOBILITY, Entry(KnightMobility, mobility));
+            Add(side, TERM_KNIGHTS, KnightPawnAdjust[pawnCount[side]]);
+            const int rank = RelativeRank(side, square);
+            // A knight on ranks 4-6, defended by a pawn, that no enemy pawn can ever chase.
+            outpost |= rank >= 3 && rank <= 5 && (pawnAttacks[side] & Bit(square)) &&
+                       !(PassedSpan[side][square] & NeighbourFiles[FileOf(square)] & enemyPawns);
+            pieceCounter[side] += KNIGHT_COUNT;
+            break;
+          }
+          case BISHOP: {
+            Add(side, TERM_MOBILITY, Entry(BishopMobility, mobility));
+            const Bitboard colour = (Bit(square) & LIGHT_SQUARES) ? LIGHT_SQUARES : ~LIGHT_SQUARES;
+            Add(side, TERM_BISHOPS, Entry(SliderPenalty20x20, PopCount(ownPawns & colour)));
+            Add(side, TERM_BISHOPS, Entry(SliderBonus20x20, PopCount(enemyPawns & colour)));
+            pieceCounter[side] += BISHOP_COUNT;
+            break;
+          }
+          case ROOK: {
+            Add(side, TERM_MOBILITY, Entry(RookMobility, mobility));
+            Add(side, TERM_ROOKS, RookPawnAdjust[pawnCount[side]]);
+            AddRookFileTerms(side, square, pawns);
+            break;
+          }
+          default: Add(side, TERM_MOBILITY, Entry(QueenMobility, mobility)); break;
+        }
+      }
+    if (outpost) Add(side, TERM_KNIGHTS, KNIGHT_OUTPOST);
+    return units;
+  }
+
+  void AddRookFileTerms(int side, int square, const PawnEntry& pawns) {
+    const int them = side ^ 1;
+    const Bitboard file = FileSet(FileOf(square));
+    // 2 on a file without pawns, 1 on a file with enemy pawns only.
+    const int openness = (file & pos.pieces[side][PAWN]) ? 0 : (file & pos.pieces[them][PAWN]) ? 1 : 2;
+    Add(side, TERM_ROOKS, SliderBonus36x0[openness]);
+    // On the seventh rank with enemy pawns there or the enemy king on the last rank.
+    const Bitboard rank = RANK_1 << (8 * RankOf(square));
+    if (RelativeRank(side, square) == 6 &&
+        ((rank & pos.pieces[them][PAWN]) || RelativeRank(them, kingSquare[them]) == 0))
+      Add(side, TERM_ROOKS, SliderBonus36x115[1]);
+    // Behind an own passed pawn on its file, nothing between.
+    for (int i = 0; i < 8 && pawns.passed[side][i]; ++i) {
+      const int pawn = pawns.passed[side][i];
+      if ((ForwardFile[side][square] & Bit(pawn)) && !(Between[square][pawn] & occ)) {
+        Add(side, TERM_ROOKS, ROOK_BEHIND_PASSER);
+        break;
+      }
+    }
+  }
+
+  void AddKingSafety(int side, int units) {
+    // Without a queen an attack on the king rarely carries; only queen-led attacks count.
+    if (pos.pieces[side][QUEEN]) Add(side, TERM_KING_SAFETY, evalTables.kingSafetyScore[std::min(units, KING_SAFETY_UNITS - 1)]);
+  }
+
+  void AddPassedPawns(int side, const PawnEntry& pawns) {
+    const int them = side ^ 1;
+    const bool defenderBare = pos.pieces[them][ALL] == (pos.pieces[them][PAWN] | pos.pieces[them][KING]);
+    const Bitboard enemyControl = attacks[them] | pawnAttacks[them] | KingAttacks[kingSquare[them]];
+    for (int i = 0; i < 8 && pawns.passed[side][i]; ++i) {
+      const int square = pawns.passed[side][i];
+      const int rank = RelativeRank(side, square);
+      Add(side, TERM_PASSED_PAWNS, PassedPawnBase[rank]);
+      if (rank < 3) continue;
+      const int stop = side == WHITE ? square + 8 : square - 8;
+      // Defended by a pawn or standing beside one.
+      const Bitboard supporters = PawnAttacks(Bit(square), them) | ((Bit(square) << 1) & NOT_FILE_A) | ((Bit(square) >> 1) & NOT_FILE_H);
+      if (supporters & pos.pieces[side][PAWN]) Add(side, TERM_PASSED_PAWNS, PassedPawnSupported[rank]);
+      // The path to promotion: empty and unguarded, or not, against a bare king or pieces.
+      const Bitboard path = ForwardFile[side][square];
+      const bool free = !(path & (occ | enemyControl));
+      Add(side, TERM_PASSED_PAWNS, PassedPawnPath[(defenderBare ? 0 : 2) + (free ? 0 : 1)][rank]);
+      if (!(Bit(stop) & occ)) Add(side, TERM_PASSED_PAWNS, PassedPawnStopEmpty[rank]);
+      // Own king near the stop square, enemy king far from it.
+      Add(side, TERM_PASSED_PAWNS,
+          ScoreSub(DistanceScore[Distance(kingSquare[side], stop)], DistanceScore[Distance(kingSquare[them], stop)]));
+    }
+  }
+
+  void AddThreats(int side) {
+    const int them = side ^ 1;
+    Add(side, TERM_PAWN_THREATS, Entry(PawnThreat, PopCount(pawnAttacks[side] & pos.pieces[them][ALL])));
+    // Enemy pieces our pieces attack where no enemy pawn guards them.
+    const Bitboard enemyPieces = pos.pieces[them][ALL] & ~pos.pieces[them][PAWN] & ~pos.pieces[them][KING];
+    Add(side, TERM_THREATS, Entry(AttackSetBonus, PopCount(attacks[side] & enemyPieces & ~pawnAttacks[them])));
+    // A knight or bishop attacked and defended by nothing.
+    const Bitboard defended = attacks[side] | pawnAttacks[side] | KingAttacks[kingSquare[side]];
+    const Bitboard attacked = attacks[them] | pawnAttacks[them] | KingAttacks[kingSquare[them]];
+    if ((pos.pieces[side][KNIGHT] | pos.pieces[side][BISHOP]) & attacked & ~defended) Add(side, TERM_THREATS, HANGING_MINOR);
+  }
+
+  int Run() {
+    // 2. Ending table: a special evaluator answers alone; otherwise a scale and a bonus.
+    double scale = 1.0;
+    int bonus = 0;
+    if (const EndingEntry* ending = ProbeEndingTable(pos.materialKey)) {
+      if (ending->evaluator) {
+        const int white = ending->evaluator(pos);
+        const int result = SideToMove(pos) == WHITE ? white : -white;
+        if constexpr (TRACED) {
+          trace->special = true;
+          trace->result = result;
+        }
+        return result;
+      }
+      scale = ending->scale;
+      bonus = ending->bonus;
+    }
+    const double endingScale = scale;
+    // 3. Pawn structure.
+    const PawnEntry& pawns = EvaluatePawns(pos);
+    Prepare();
+    // 4-11. The terms of each side.
+    std::array<int, 2> units{};
+    for (int side = 0; side < 2; ++side) {
+      AddCastlingRights(side);
+      units[side] = AddPieces(side, pawns);
+    }
+    for (int side = 0; side < 2; ++side) {
+      AddKingSafety(side, units[side]);
+      AddThreats(side);
+      AddPassedPawns(side, pawns);
+      if (PopCount(pos.pieces[side][BISHOP]) >= 2) Add(side, TERM_BISHOP_PAIR, BISHOP_PAIR);
+    }
+    // 12. Blend by phase; S is in 1/24 millipawns.
+    const int phase = std::min(pos.phase, OPENING_PHASE);
+    const ScorePair total = ScoreAdd(ScoreAdd(ScoreSub(acc[WHITE], acc[BLACK]), pos.psqScore), pawns.score);
+    int s = bonus + phase * OpenValue(total) + (OPENING_PHASE - phase) * EndValue(total);
+    const int blended = s;
+    // 13. Opposite-coloured bishops.
+    // The counter's remainder 4 is meant to mark a single bishop, but three bishops leave it
+    // too, and then "the" bishop would be whichever scans first: ask for one bishop each.
+    bool oppositeBishops = false;
+    if (pieceCounter[WHITE] % 8 == 4 && pieceCounter[BLACK] % 8 == 4 && PopCount(pos.pieces[WHITE][BISHOP]) == 1 &&
+        PopCount(pos.pieces[BLACK][BISHOP]) == 1) {
+      const bool whiteLight = Bit(BitScan(pos.pieces[WHITE][BISHOP])) & LIGHT_SQUARES;
+      const bool blackLight = Bit(BitScan(pos.pieces[BLACK][BISHOP])) & LIGHT_SQUARES;
+      oppositeBishops = whiteLight != blackLight;
+    }
+    if (oppositeBishops) {
+      if (pieceCounter[WHITE] == BISHOP_COUNT && pieceCounter[BLACK] == BISHOP_COUNT)
+        s = s - pawnCount[WHITE] * OPPOSITE_BISHOP_PAWN / 8 + pawnCount[BLACK] * OPPOSITE_BISHOP_PAWN / 8;
+      else if (pos.phase < OPPOSITE_BISHOP_PHASE)
+        scale = OPPOSITE_BISHOP_SCALE;
+    }
+    // 14. Scale, truncated toward zero.
+    s = static_cast<int>(s * scale);
+    // 15. With no other scale: drawish material without pawns, few pawns for the side ahead.
+    if (scale == 1.0) {
+      const int whiteUnits = pieceCounter[WHITE] / 8;
+      const int blackUnits = pieceCounter[BLACK] / 8;
+      if (whiteUnits == 0 && blackUnits == 0) {
+      } else if (pawnCount[WHITE] + pawnCount[BLACK] == 0) {
+        const int d = std::abs(whiteUnits - blackUnits);
+        s = static_cast<int>(s * (d < 3 ? 0.1 : d == 3 ? 0.2 : 0.4));
+      } else {
+        const int aheadPawns = pawnCount[s >= 0 ? WHITE : BLACK];
+        if (aheadPawns <= 4) s = static_cast<int>(s * FEW_PAWNS_SCALE[aheadPawns]);
+      }
+    }
+    // 16-18. To millipawns, add the tempo for the side to move, to centipawns; halves round
+    // away from zero.
+    const int v = DivideRoundingHalfAway(s, 24);
+    const int r = SideToMove(pos) == WHITE ? v + TempoBonus[phase] : TempoBonus[phase] - v;
+    const int result = DivideRoundingHalfAway(r, 10);
+    // 19. Remember it.
+    StoreEvalCache(pos.key, result);
+    if constexpr (TRACED) {
+      trace->special = false;
+      trace->endingScale = endingScale;
+      trace->endingBonus = bonus;
+      trace->phase = phase;
+      trace->blended = blended;
+      trace->oppositeBishops = oppositeBishops;
+      trace->scale = scale;
+      trace->scaled = s;
+      trace->tempo = TempoBonus[phase];
+      trace->result = result;
+    }
+    return result;
+  }
+};
+
+}  // namespace
+
+int EvaluateUncached(const Position& pos) { return Evaluation<false>(pos, nullptr).Run(); }
+
+int Evaluate(const Position& pos) {
+  // 1. The evaluation cache answers positions seen recently.
+  int cached = 0;
+  if (ProbeEvalCache(pos.key, cached)) return cached;
+  return EvaluateUncached(pos);
+}
+
+int EvaluateTraced(const Position& pos, EvalTrace& trace) {
+  trace = EvalTrace{};
+  for (int side = 0; side < 2; ++side) {
+    trace.pawnTerms[side] = ComputePawnTerms(pos, side);
+    for (int kind = PAWN; kind <= KING; ++kind)
+      for (Bitboard b = pos.pieces[side][kind]; b; b &= b - 1)
+        trace.material[side] = ScoreAdd(trace.material[side], PSQ[WHITE][kind][RelativeSquare(side, BitScan(b))]);
+  }
+  return Evaluation<true>(pos, &trace).Run();
+}
