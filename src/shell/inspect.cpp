@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "board/perft.h"
+#include "eval/eval.h"
 #include "shell/clock.h"
 #include "shell/game.h"
 #include "shell/numbers.h"
@@ -27,6 +28,50 @@ void ShowPosition() {
   std::printf("Material key: %016" PRIX64 "\n", pos.materialKey);
   std::printf("Side to move: %s\n", SideToMove(pos) == WHITE ? "white" : "black");
   std::printf("In check: %s\n", pos.inCheck ? "yes" : "no");
+  std::fflush(stdout);
+}
+
+namespace {
+
+void PrintTermRow(const char* name, ScorePair white, ScorePair black) {
+  std::printf("%-14s| %6d %6d | %6d %6d | %6d %6d\n", name, OpenValue(white), EndValue(white), OpenValue(black),
+              EndValue(black), OpenValue(white) - OpenValue(black), EndValue(white) - EndValue(black));
+}
+
+ScorePair SumOf(const PawnTerms& terms) {
+  ScorePair sum = 0;
+  for (const ScorePair term : terms) sum = ScoreAdd(sum, term);
+  return sum;
+}
+
+}  // namespace
+
+void ShowEvaluation() {
+  const Position& pos = GameStack[gamePly];
+  EvalTrace trace;
+  EvaluateTraced(pos, trace);
+  const int result = Evaluate(pos);
+  if (trace.special) {
+    std::printf("Ending evaluator: %d centipawns for the side to move\n", trace.result);
+  } else {
+    constexpr const char* TERM_NAMES[TERM_COUNT] = {"Castling", "Knights", "Bishops", "Rooks", "Mobility",
+                                                     "King safety", "Pawn threats", "Passed pawns", "Threats",
+                                                     "Bishop pair"};
+    std::printf("Term          |     White     |     Black     |  White-Black\n");
+    std::printf("(millipawns)  |   Open    End |   Open    End |   Open    End\n");
+    PrintTermRow("Material", trace.material[WHITE], trace.material[BLACK]);
+    PrintTermRow("Pawns", SumOf(trace.pawnTerms[WHITE]), SumOf(trace.pawnTerms[BLACK]));
+    for (int term = 0; term < TERM_COUNT; ++term)
+      PrintTermRow(TERM_NAMES[term], trace.terms[WHITE][term], trace.terms[BLACK][term]);
+    std::printf("Phase: %d of 24\n", trace.phase);
+    std::printf("Blended: %d (1/24 millipawns, White's view, ending bonus %d included)\n", trace.blended,
+                trace.endingBonus);
+    std::printf("Ending table scale: %.2f\n", trace.endingScale);
+    std::printf("Opposite-coloured bishops: %s\n", trace.oppositeBishops ? "yes" : "no");
+    std::printf("Scaled: %d (scale %.2f and material scaling applied)\n", trace.scaled, trace.scale);
+    std::printf("Tempo: %d millipawns for the side to move\n", trace.tempo);
+  }
+  std::printf("Evaluation: %d (side to move)\n", result);
   std::fflush(stdout);
 }
 

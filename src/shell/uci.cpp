@@ -60,6 +60,8 @@ void QuitCommand(const TokenList&) { std::exit(0); }
 
 void ShowCommand(const TokenList&) { ShowPosition(); }
 
+void EvalCommand(const TokenList&) { ShowEvaluation(); }
+
 struct Command {
   std::string_view word;
   std::uint32_t hash;
@@ -72,7 +74,7 @@ constexpr Command MakeCommand(std::string_view word, void (*run)(const TokenList
 
 // The hash picks the row; the word is then confirmed, so that another word with the same
 // hash cannot, say, quit the engine.
-constexpr std::array<Command, 9> COMMANDS = {{
+constexpr std::array<Command, 10> COMMANDS = {{
     MakeCommand("uci", UciCommand),
     MakeCommand("isready", IsReadyCommand),
     MakeCommand("ucinewgame", NewGameCommand),
@@ -82,6 +84,7 @@ constexpr std::array<Command, 9> COMMANDS = {{
     MakeCommand("stop", StopCommand),
     MakeCommand("quit", QuitCommand),
     MakeCommand("d", ShowCommand),
+    MakeCommand("eval", EvalCommand),
 }};
 
 bool InputAvailable() { return goCount <= 1 || LineReady(stdinReader); }

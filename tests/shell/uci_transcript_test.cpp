@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine_setup.h"
+#include "eval/eval.h"
 #include "shell/game.h"
 #include "shell/uci.h"
 
@@ -109,6 +110,22 @@ TEST_F(UciTranscriptTest, ShowPrintsFenKeysAndCheck) {
   char key[40];
   std::snprintf(key, sizeof key, "Key: %016llX\n", static_cast<unsigned long long>(GameStack[0].key));
   EXPECT_NE(out.find(key), std::string::npos);
+}
+
+// The breakdown ends with the score the search would get for the same position.
+TEST_F(UciTranscriptTest, EvalEndsWithTheSearchScore) {
+  for (const char* position : {"position startpos moves e2e4 e7e5 g1f3", "position fen 8/8/8/8/8/4k3/4P3/4K3 b - -",
+                               "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"}) {
+    Run({position});
+    ClearEvalCache();
+    const std::string out = Run({"eval"});
+    const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    EXPECT_EQ(last, "Evaluation: " + std::to_string(Evaluate(GameStack[gamePly])) + " (side to move)\n") << position;
+    if (std::string(position).find("moves") != std::string::npos) {
+      EXPECT_NE(out.find("Mobility"), std::string::npos);
+      EXPECT_NE(out.find("Phase: 24 of 24"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
