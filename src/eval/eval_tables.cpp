@@ -1,5 +1,5 @@
 // The king-safety options, the tables built from them, and their builders.
-#include <climits>
+#include <algorithm>
 
 #include "eval/eval.h"
 
@@ -9,16 +9,15 @@ EvalTables evalTables;
 
 namespace {
 
-// Options are stored unchecked, so an absurd K or M can make 1 + x zero or push an entry
-// beyond int; such entries read INT_MIN, which is what the processor's truncating conversion
-// gives for an infinite or out-of-range value, instead of undefined behaviour.
+// The options are stored as given; the curve clamps them so that 1 + x never reaches zero
+// and five times the largest entry still fits a score lane. The defaults lie well inside.
+constexpr int MAX_MILLI_K = 1000;
+constexpr int MAX_MULTIPLIER = 100000;
+
 int KingSafetyCurveEntry(int units, int milliK, int multiplier) {
   const double x = static_cast<double>(units - 1) * milliK / 1000.0;
-  if (1.0 + x == 0.0) return INT_MIN;
   const double q = x / (1.0 + x);
-  const double rounded = multiplier * q * q + 0.5;  // add a half, then truncate toward zero
-  if (rounded <= INT_MIN - 1.0 || rounded >= INT_MAX + 1.0) return INT_MIN;
-  return static_cast<int>(rounded);
+  return static_cast<int>(multiplier * q * q + 0.5);  // add a half, then truncate
 }
 
 }  // namespace
@@ -26,12 +25,11 @@ int KingSafetyCurveEntry(int units, int milliK, int multiplier) {
 void BuildKingSafetyCurve() {
   evalTables.kingSafetyCurve[0] = 0;
   for (int units = 1; units < KING_SAFETY_UNITS; ++units)
-    evalTables.kingSafetyCurve[units] = KingSafetyCurveEntry(units, ksQuadMilliK, ksQuadMultiplier);
+    evalTables.kingSafetyCurve[units] = KingSafetyCurveEntry(units, std::clamp(ksQuadMilliK, 0, MAX_MILLI_K),
+                                                             std::clamp(ksQuadMultiplier, 0, MAX_MULTIPLIER));
 }
 
 void BuildEvalTables() {
-  // Five times the curve, wrapping in 32 bits like the rest of the pair arithmetic when M is absurd.
   for (int units = 0; units < KING_SAFETY_UNITS; ++units)
-    evalTables.kingSafetyScore[units] =
-        MakeScorePair(static_cast<int>(5U * static_cast<unsigned>(evalTables.kingSafetyCurve[units])), 0);
+    evalTables.kingSafetyScore[units] = MakeScorePair(5 * evalTables.kingSafetyCurve[units], 0);
 }

@@ -48,12 +48,18 @@ TEST_F(KingSafetyTest, RebuildFollowsChangedOptions) {
   EXPECT_EQ(OpenValue(evalTables.kingSafetyScore[99]), 5 * curve[99]);
 }
 
-TEST_F(KingSafetyTest, AbsurdOptionsStayDefined) {
-  Build(-1000, 3000);  // x = -1 at two units would divide by zero
-  EXPECT_EQ(curve[2], INT_MIN);
-  EXPECT_EQ(curve[3], 12000);
-  Build(20, INT_MAX);
-  EXPECT_GT(curve[99], INT_MAX / 3);
+// Options outside 0..1000 (K) and 0..100000 (M) act as the nearest bound.
+TEST_F(KingSafetyTest, AbsurdOptionsAreClampedIntoRange) {
+  Build(-1000, 3000);
+  for (int n = 0; n < KING_SAFETY_UNITS; ++n) EXPECT_EQ(curve[n], 0) << "units " << n;
+  Build(1000, 100000);
+  const std::array<int, KING_SAFETY_UNITS> highest = curve;
+  Build(5000, INT_MAX);
+  EXPECT_EQ(curve, highest);
+  EXPECT_LE(curve[99], 100000);
+  EXPECT_EQ(OpenValue(evalTables.kingSafetyScore[99]), 5 * curve[99]);
+  Build(20, -5);
+  EXPECT_EQ(curve[99], 0);
 }
 
 }  // namespace
