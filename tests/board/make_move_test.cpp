@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "board_test_util.h"
 #include "engine_setup.h"
+#include "random_move.h"
 #include "platform/log.h"
 
 namespace {
@@ -136,14 +137,10 @@ TEST_F(MakeMoveTest, IncrementalFieldsEqualRecomputationAlongRandomGames) {
     TestLine line(starts[game % 4]);
     for (int ply = 0; ply < 200; ++ply) {
       const Position& pos = line.Last();
-      Move list[MAX_MOVES];
-      const int count = GenerateAll(pos, list);
-      std::vector<Move> legal;
-      for (int i = 0; i < count; ++i)
-        if (MoveIsLegal(pos, list[i])) legal.push_back(list[i]);
-      if (legal.empty()) break;
+      const Move move = RandomLegalMove(pos, random);
+      if (move == 0) break;
       Position next;
-      ASSERT_EQ(MakeMove(pos, next, legal[random() % legal.size()]), 1);
+      ASSERT_EQ(MakeMove(pos, next, move), 1);
       next.inCheck = SideInCheck(next, SideToMove(next));
       line.records.push_back(next);
       ++plies;

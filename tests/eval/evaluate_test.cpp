@@ -8,6 +8,7 @@
 #include "engine_setup.h"
 #include "eval/eval.h"
 #include "mirror.h"
+#include "random_move.h"
 #include "shell/rebuild_tables.h"
 
 namespace {
@@ -30,13 +31,9 @@ class EvaluateTest : public testing::Test {
       Position line[400];
       EXPECT_EQ(SetupFromFen(line[0], ""), FenStatus::OK);
       for (int ply = 0; ply + 1 < 400; ++ply) {
-        Move list[MAX_MOVES];
-        const int count = GenerateAll(line[ply], list);
-        std::vector<Move> legal;
-        for (int i = 0; i < count; ++i)
-          if (MoveIsLegal(line[ply], list[i])) legal.push_back(list[i]);
-        if (legal.empty()) break;
-        MakeMove(line[ply], line[ply + 1], legal[random() % legal.size()]);
+        const Move move = RandomLegalMove(line[ply], random);
+        if (move == 0) break;
+        MakeMove(line[ply], line[ply + 1], move);
         if (ply % 5 == 0) {
           FenText fen;
           PositionToFen(line[ply + 1], fen);

@@ -6,6 +6,7 @@
 #include "board/position.h"
 #include "engine_setup.h"
 #include "eval/eval.h"
+#include "random_move.h"
 
 namespace {
 
@@ -94,13 +95,9 @@ TEST_F(PawnTableTest, TableEntriesEqualFreshComputation) {
         ASSERT_EQ(entry.keyLow, fresh.keyLow);
         ++calls;
       }
-      Move list[MAX_MOVES];
-      const int count = GenerateAll(line[ply], list);
-      std::vector<Move> legal;
-      for (int i = 0; i < count; ++i)
-        if (MoveIsLegal(line[ply], list[i])) legal.push_back(list[i]);
-      if (legal.empty()) break;
-      MakeMove(line[ply], line[ply + 1], legal[random() % legal.size()]);
+      const Move move = RandomLegalMove(line[ply], random);
+      if (move == 0) break;
+      MakeMove(line[ply], line[ply + 1], move);
     }
   }
   EXPECT_EQ(pawnProbes - probes, static_cast<std::uint64_t>(calls));
