@@ -3,59 +3,12 @@
 
 #include <cassert>
 
+#include "board/move_writers.h"
 #include "board/position.h"
 
 namespace {
 
-// Square-by-square pawn moves of a destination set; `offset` = origin - destination.
-Move* AddPawnMoves(Bitboard targets, int offset, int kind, Move* list) {
-  for (; targets; targets &= targets - 1) {
-    const int to = BitScan(targets);
-    *list++ = MakeMoveCode(to + offset, to, kind);
-  }
-  return list;
-}
-
-Move* AddPromotions(int from, int to, Move* list) {
-  for (int kind = MOVE_PROMO_QUEEN; kind <= MOVE_PROMO_BISHOP; ++kind) *list++ = MakeMoveCode(from, to, kind);
-  return list;
-}
-
-// Pawn captures of one direction: en passant, promotions on the last rank, plain captures.
-Move* AddPawnCaptures(const Position& pos, Bitboard targets, int offset, Move* list) {
-  for (; targets; targets &= targets - 1) {
-    const int to = BitScan(targets);
-    const int from = to + offset;
-    if (Bit(to) & pos.epSquare)
-      *list++ = MakeMoveCode(from, to, MOVE_EN_PASSANT);
-    else if (Bit(to) & (RANK_1 | RANK_8))
-      list = AddPromotions(from, to, list);
-    else
-      *list++ = MakeMoveCode(from, to, MOVE_NORMAL);
-  }
-  return list;
-}
-
-Move* AddTargets(int from, Bitboard targets, Move* list) {
-  for (; targets; targets &= targets - 1) *list++ = MakeMoveCode(from, BitScan(targets), MOVE_NORMAL);
-  return list;
-}
-
-// A slider's moves along one line, walked from its ready destination list.
-Move* AddLineMoves(int line, int from, Bitboard occ, Bitboard own, Move* list) {
-  const SquareList& dest = LineDestinations(line, from, occ);
-  for (int i = 0; i < dest.count; ++i)
-    if (!(own & Bit(dest.squares[i]))) *list++ = MakeMoveCode(from, dest.squares[i], MOVE_NORMAL);
-  return list;
-}
-
-Move* AddSliderMoves(Bitboard sliders, int firstLine, int lastLine, Bitboard occ, Bitboard own, Move* list) {
-  for (; sliders; sliders &= sliders - 1) {
-    const int from = BitScan(sliders);
-    for (int line = firstLine; line <= lastLine; ++line) list = AddLineMoves(line, from, occ, own, list);
-  }
-  return list;
-}
+using namespace move_writers;
 
 // Pieces of `side` that attack `square` given the occupancy `occ`, restricted to `mask`.
 Bitboard AttackersOf(const Position& pos, int square, int side, Bitboard occ, Bitboard mask) {
@@ -107,39 +60,33 @@ int GenerateAll(const Position& pos, Move* list) {
   Move* const start = list;
 
   // 1. Promotion pushes, four kinds each.
-  const Bitboard promoters = pawns & PromoRank[s];
-  Bitboard promoPushes = (s == WHITE ? promoters << 8 : promoters >> 8) & empty;
-  for (; promoPushes; promoPushes &= promoPushes - 1) {
-    const int to = BitScan(promoPushes);
-    list = AddPromotions(to - forward, to, list);
-  }
+  list = AddPromotionPushes(PawnStep(pawns & PromoRank[s], s) & empty, -forward, MOVE_PROMO_BISHOP, list);
   // 2. Castling.
   list += GenerateCastling(pos, s, list);
   // 3-4. Captures towards file a, then towards file h.
-  const Bitboard victims = enemy | pos.epSquare;
-  list = AddPawnCaptures(pos, PawnCapturesTowardA(pawns, s) & victims, s == WHITE ? -7 : 9, list);
-  list = AddPawnCaptures(pos, PawnCapturesTowardH(pawns, s) & victims, s == WHITE ? -9 : 7, list);
+  const Bitboard ep = pos.epSquare;
+  const Bitboard victims = enemy | ep;
+  list = AddPawnCaptures(PawnCapturesTowardA(pawns, s) & victims, TOWARD_A_OFFSET[s], ep, MOVE_PROMO_BISHOP, list);
+  list = AddPawnCaptures(PawnCapturesTowardH(pawns, s) & victims, TOWARD_H_OFFSET[s], ep, MOVE_PROMO_BISHOP, list);
   // 5. Single pushes that do not promote.
-  const Bitboard pushers = pawns & ~PromoRank[s];
-  list = AddPawnMoves((s == WHITE ? pushers << 8 : pushers >> 8) & empty, -forward, MOVE_NORMAL, list);
+  list = AddPawnMoves(PawnStep(pawns & ~PromoRank[s], s) & empty, -forward, MOVE_NORMAL, list);
   // 6. Knights.
   for (Bitboard b = pos.pieces[s][KNIGHT]; b; b &= b - 1) {
     const int from = BitScan(b);
     list = AddTargets(from, KnightAttacks[from] & ~own, list);
   }
   // 7-9. Bishops, rooks, queens, each walking its lines in the fixed order.
-  list = AddSliderMoves(pos.pieces[s][BISHOP], Line::DIAG, Line::ANTI, occ, own, list);
-  list = AddSliderMoves(pos.pieces[s][ROOK], Line::FILE, Line::RANK, occ, own, list);
-  list = AddSliderMoves(pos.pieces[s][QUEEN], Line::DIAG, Line::RANK, occ, own, list);
+  list = AddSliderMoves(pos.pieces[s][BISHOP], Line::DIAG, Line::ANTI, occ, ~own, list);
+  list = AddSliderMoves(pos.pieces[s][ROOK], Line::FILE, Line::RANK, occ, ~own, list);
+  list = AddSliderMoves(pos.pieces[s][QUEEN], Line::DIAG, Line::RANK, occ, ~own, list);
   // 10. King.
   for (Bitboard b = pos.pieces[s][KING]; b; b &= b - 1) {
     const int from = BitScan(b);
     list = AddTargets(from, KingAttacks[from] & ~own, list);
   }
   // 11. Double steps.
-  const Bitboard starters = pawns & StartRank[s];
-  const Bitboard once = (s == WHITE ? starters << 8 : starters >> 8) & empty;
-  list = AddPawnMoves((s == WHITE ? once << 8 : once >> 8) & empty, -2 * forward, MOVE_DOUBLE_STEP, list);
+  const Bitboard once = PawnStep(pawns & StartRank[s], s) & empty;
+  list = AddPawnMoves(PawnStep(once, s) & empty, -2 * forward, MOVE_DOUBLE_STEP, list);
 
   const int count = static_cast<int>(list - start);
   assert(count <= MAX_MOVES);

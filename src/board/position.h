@@ -33,4 +33,5 @@ constexpr int SideToMove(const Position& pos) { return pos.ctm & 1; }
 #include "board/fen.h"
 #include "board/move.h"
 #include "board/movegen.h"
+#include "board/search_movegen.h"
 #include "board/make_move.h"

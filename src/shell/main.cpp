@@ -1,25 +1,39 @@
 // Program entry: start-up in its fixed order, then the idle loop.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "board/position.h"
 #include "eval/eval.h"
 #include "platform/platform.h"
+#include "search/search.h"
+#include "shell/bench.h"
+#include "shell/numbers.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
   // The book file is opened here once the opening book exists.
   InitBoardTables();
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (!ParseCommandLine(argc, argv)) return -1;
-  // The search's two depth limits are clamped here once the search exists.
+  // "sarvik bench [depth]" runs the bench and ends, for engine-testing frameworks.
+  const bool bench = argc > 1 && std::string_view(argv[1]) == "bench";
+  const int benchDepth = bench && argc > 2 && IsInteger(argv[2]) ? ParseIntSaturating(argv[2]) : DEFAULT_BENCH_DEPTH;
+  if (!bench && !ParseCommandLine(argc, argv)) return -1;
   OpenLog(logFileName.data());
   InitZobrist();
   BuildKpkBitbase();
   RebuildTables();
   randomGenerator.seed(static_cast<unsigned>(std::time(nullptr)));
   std::fprintf(stderr, "Sarvik version %s\n", "1.3 VX");
-  // The transposition table is allocated here once the search exists.
+  if (!ResizeTransTable(hashMegabytes)) {
+    std::fprintf(stderr, "Hash table too big\n");
+    return 1;
+  }
+  if (bench) {
+    RunBench(std::clamp(benchDepth, 1, 100));
+    return 0;
+  }
   for (;;) {
     HandleInput();
     SleepOneMillisecond();

@@ -3,13 +3,11 @@
 
 #include <cstdio>
 
-int multiPv = 1;
+int hashMegabytes = 32;
 int ownBook = 1;
 std::array<char, 4096> bookFileName = {"sarvik.bin"};
 int bestLine = 1;
-int useExtensions = 1;
 int operatorOverheadSeconds = 0;
-int drawScore = -5;
 
 const std::array<SpinOption, 2> SPIN_OPTIONS = {{
     {"Operator overhead seconds", &operatorOverheadSeconds, 0, 20},

@@ -3,14 +3,14 @@
 
 #include <array>
 
+#include "search/search_params.h"
+
 // Option values; defaults at load. Changed only by "setoption" (not yet accepted).
-extern int multiPv;                // "MultiPV"
+extern int hashMegabytes;  // "Hash": size of the transposition table
 extern int ownBook;                // "OwnBook", 0/1
 extern std::array<char, 4096> bookFileName;  // "Book File"
 extern int bestLine;               // "Best Line", 0/1
-extern int useExtensions;          // "use extensions", 0/1
 extern int operatorOverheadSeconds;  // "Operator overhead seconds"
-extern int drawScore;              // "Drawscore", centipawns
 
 struct SpinOption {
   const char* name;

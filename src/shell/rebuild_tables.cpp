@@ -2,13 +2,14 @@
 #include "shell/rebuild_tables.h"
 
 #include "eval/eval.h"
+#include "search/search.h"
 
 void RebuildTables() {
   BuildEndingTable();
   BuildKingSafetyCurve();
   BuildEvalTables();
-  // No score computed under the old parameters may survive. The transposition table is
-  // cleared here too once the search exists.
+  // No score computed under the old parameters may survive.
+  ClearTransTable();
   ClearPawnTable();
   ClearEvalCache();
 }

@@ -1,6 +1,7 @@
 // HandleInput and the command table.
 #include "shell/uci.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +9,14 @@
 #include "board/position.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "shell/bench.h"
 #include "shell/game.h"
+#include "shell/go_command.h"
 #include "shell/inspect.h"
+#include "shell/numbers.h"
 #include "shell/options.h"
+#include "shell/search_control.h"
+#include "shell/think.h"
 #include "shell/tokenize.h"
 
 namespace {
@@ -39,20 +45,42 @@ void IsReadyCommand(const TokenList&) {
 
 void NewGameCommand(const TokenList&) {}
 
+// Until commands can be queued, the ones that would change what a running search looks at
+// are refused while it runs.
+bool RefusedWhileSearching(const TokenList& t) {
+  if (!searching) return false;
+  std::printf("info string %.*s ignored while searching\n", static_cast<int>(t.words[0].size()), t.words[0].data());
+  std::fflush(stdout);
+  return true;
+}
+
 void GoCommand(const TokenList& t) {
+  if (RefusedWhileSearching(t)) return;
   ++goCount;
   if (t.count > 1 && t.words[1] == "perft") {
     PerftCommand(t);
     return;
   }
-  std::printf("info string go is not supported yet, only go perft\n");
-  std::fflush(stdout);
+  SearchCommand(t);
 }
 
-void SetOptionCommand(const TokenList&) {
+void PositionCommandOutsideSearch(const TokenList& t) {
+  if (!RefusedWhileSearching(t)) PositionCommand(t);
+}
+
+void SetOptionCommand(const TokenList& t) {
+  if (RefusedWhileSearching(t)) return;
   std::printf("info string setoption is not supported yet\n");
   std::fflush(stdout);
 }
+
+void BenchCommand(const TokenList& t) {
+  if (RefusedWhileSearching(t)) return;
+  const int depth = t.count > 1 && IsInteger(t.words[1]) ? ParseIntSaturating(t.words[1]) : DEFAULT_BENCH_DEPTH;
+  RunBench(std::clamp(depth, 1, 100));
+}
+
+void PonderHitCommand(const TokenList&) { ponderingFlag = 0; }
 
 void StopCommand(const TokenList&) { stopFlag = 1; }
 
@@ -74,14 +102,16 @@ constexpr Command MakeCommand(std::string_view word, void (*run)(const TokenList
 
 // The hash picks the row; the word is then confirmed, so that another word with the same
 // hash cannot, say, quit the engine.
-constexpr std::array<Command, 10> COMMANDS = {{
+constexpr std::array<Command, 12> COMMANDS = {{
     MakeCommand("uci", UciCommand),
     MakeCommand("isready", IsReadyCommand),
     MakeCommand("ucinewgame", NewGameCommand),
-    MakeCommand("position", PositionCommand),
+    MakeCommand("position", PositionCommandOutsideSearch),
     MakeCommand("go", GoCommand),
     MakeCommand("setoption", SetOptionCommand),
     MakeCommand("stop", StopCommand),
+    MakeCommand("ponderhit", PonderHitCommand),
+    MakeCommand("bench", BenchCommand),
     MakeCommand("quit", QuitCommand),
     MakeCommand("d", ShowCommand),
     MakeCommand("eval", EvalCommand),
@@ -116,11 +146,18 @@ void HandleInput() {
     ResetGameLine();
     firstCall = 0;
   }
-  if (!InputAvailable()) return;
+  if (benchRunning || !InputAvailable()) return;
   std::string_view line;
   switch (ReadLine(stdinReader, line)) {
     case LineStatus::END_OF_INPUT:
-      std::exit(0);
+      if (!searching) std::exit(0);
+      // A search in progress answers first; an open-ended one stops now.
+      inputEnded = 1;
+      if (openEndedSearch || ponderingFlag) {
+        stopFlag = 1;
+        ponderingFlag = 0;
+      }
+      return;
     case LineStatus::TOO_LONG:
       std::printf("info string line longer than %zu bytes, ignored\n", MAX_LINE_LENGTH);
       std::fflush(stdout);

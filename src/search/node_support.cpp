@@ -1,0 +1,142 @@
+// Shared parts of the search nodes.
+#include "search/node_support.h"
+
+#include "eval/eval_masks.h"
+#include "search/move_picker.h"
+#include "search/search_params.h"
+#include "search/static_exchange.h"
+#include "shell/search_control.h"
+
+std::uint32_t pollCounter;
+
+bool PollStops() {
+  if (stopFlag) return true;
+  ++pollCounter;
+  if ((pollCounter & 2047) != 0 || pollingSuppressed) return false;
+  HandleInput();
+  if (ponderingFlag) return false;  // while pondering only the next node's stop test ends the search
+  if (stopFlag) return true;
+  if (nodeCount >= nodeLimit || Clock() >= hardDeadline) {
+    stopFlag = 1;
+    return true;
+  }
+  return false;
+}
+
+bool IsRepetition(const Position& child) {
+  const Position* p = child.parent;
+  for (int back = 1; p && back <= 40; ++back, p = p->parent) {
+    if (p->lastMove == 0 && p->parent) break;  // a null move ends the comparable line
+    if (back % 2 == 0 && p->key == child.key) return true;
+  }
+  return false;
+}
+
+int RepetitionScore(int ply) { return ply % 2 == 0 ? -drawScore : drawScore; }
+
+bool GivesDirectCheck(const Position& pos, Move move) {
+  const int s = SideToMove(pos);
+  const Bitboard enemyKing = pos.pieces[s ^ 1][KING];
+  const int to = MoveTo(move);
+  const int kind = MoveKindOf(move);
+  int type = 0;
+  for (int k = PAWN; k <= KING; ++k)
+    if (pos.pieces[s][k] & Bit(MoveFrom(move))) type = k;
+  if (kind >= MOVE_PROMO_QUEEN) type = PROMOTION_PIECE[kind];
+  const Bitboard occ = ((pos.pieces[WHITE][ALL] | pos.pieces[BLACK][ALL]) & ~Bit(MoveFrom(move))) | Bit(to);
+  switch (type) {
+    case PAWN: return PawnAttacks(Bit(to), s) & enemyKing;
+    case KNIGHT: return KnightAttacks[to] & enemyKing;
+    case BISHOP: return BishopAttacks(to, occ) & enemyKing;
+    case ROOK: return RookAttacks(to, occ) & enemyKing;
+    case QUEEN: return (BishopAttacks(to, occ) | RookAttacks(to, occ)) & enemyKing;
+    default: return false;
+  }
+}
+
+bool MakeLegalMove(const Position& pos, Position& child, Move move) {
+  const int mover = SideToMove(pos);
+  MakeMove(pos, child, move);
+  if (SideInCheck(child, mover)) {
+    if (!stopFlag) --nodeCount;
+    return false;
+  }
+  child.inCheck = SideInCheck(child, mover ^ 1);
+  return true;
+}
+
+int CountEvasions(const Position& pos) {
+  MovePicker picker;
+  InitPicker(picker, pos, PICK_EVASIONS, 0, 0, 0);
+  int count = 0;
+  Position child;
+  for (Move move; (move = NextMove(picker)) != 0;) {
+    if (!MakeLegalMove(pos, child, move)) continue;
+    ++count;
+  }
+  return count;
+}
+
+namespace {
+
+// Whether the mover wins material by taking the defender's piece on `target` from `from`.
+bool WinningCapture(const Position& child, int from, int target) {
+  return StaticExchange(child, MakeMoveCode(from, target, MOVE_NORMAL), 1) > 0;
+}
+
+// 1 when some piece of `targets` is reachable from t in `reach` and its capture wins.
+int WinningTarget(const Position& child, int t, Bitboard reach, Bitboard targets) {
+  for (Bitboard b = reach & targets; b; b &= b - 1)
+    if (WinningCapture(child, t, BitScan(b))) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int MoveThreatens(const Position& child) {
+  if (child.lastMove == 0) return 0;
+  const int t = MoveTo(child.lastMove);
+  const int mover = SideToMove(child) ^ 1;
+  const auto& d = child.pieces[mover ^ 1];
+  const Bitboard occ = child.pieces[WHITE][ALL] | child.pieces[BLACK][ALL];
+  int type = 0;
+  for (int k = PAWN; k <= KING; ++k)
+    if (child.pieces[mover][k] & Bit(t)) type = k;
+  switch (type) {
+    case PAWN: return PawnAttacks(Bit(t), mover) & (d[ALL] & ~d[PAWN]) ? 2 : 0;
+    case KNIGHT:
+      if (KnightAttacks[t] & (d[ROOK] | d[QUEEN])) return 2;
+      return WinningTarget(child, t, KnightAttacks[t], d[PAWN] | d[BISHOP]);
+    case BISHOP:
+      if (BishopAttacks(t, occ) & (d[ROOK] | d[QUEEN])) return 2;
+      return WinningTarget(child, t, BishopAttacks(t, occ), d[PAWN] | d[KNIGHT]);
+    case ROOK:
+      if (RookAttacks(t, occ) & d[QUEEN]) return 2;
+      return WinningTarget(child, t, RookAttacks(t, occ), d[PAWN] | d[KNIGHT] | d[BISHOP]);
+    case QUEEN:
+      return WinningTarget(child, t, BishopAttacks(t, occ) | RookAttacks(t, occ), d[ALL] & ~d[QUEEN]);
+    case KING: return WinningTarget(child, t, KingAttacks[t], d[ALL]);
+    default: return 0;
+  }
+}
+
+void CopyPv(PvLine& line, Move move, const PvLine& child) {
+  line[0] = move;
+  int i = 0;
+  for (; i < PV_LENGTH - 2 && child[i]; ++i) line[i + 1] = child[i];
+  line[i + 1] = 0;
+}
+
+bool SkippedUnderPromotion(const Position& pos, Move move) {
+  const int kind = MoveKindOf(move);
+  if (kind < MOVE_PROMO_KNIGHT) return false;
+  return !(kind == MOVE_PROMO_KNIGHT && (KnightAttacks[MoveTo(move)] & pos.pieces[SideToMove(pos) ^ 1][KING]));
+}
+
+bool IsSafePawnAdvance(const Position& pos, Move move) {
+  const int s = SideToMove(pos);
+  if (!(pos.pieces[s][PAWN] & Bit(MoveFrom(move)))) return false;
+  // Ahead on the neighbouring files there is no enemy pawn that could ever attack it.
+  const int to = MoveTo(move);
+  return !(PassedSpan[s][to] & NeighbourFiles[FileOf(to)] & pos.pieces[s ^ 1][PAWN]);
+}

@@ -1,0 +1,160 @@
+// RootSearch: one iteration of iterative deepening over the root move list.
+#include "search/root_search.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+#include "search/search_nodes.h"
+#include "search/search_params.h"
+#include "search/static_exchange.h"
+#include "search/transposition_table.h"
+#include "shell/search_control.h"
+
+std::array<RootMove, MAX_MOVES> rootMoves;
+int rootMoveCount;
+Move easyMove;
+int bestChanges;
+double searchStartTime;
+
+namespace {
+
+constexpr int EASY_MOVE_MARGIN = 150;
+
+double Elapsed() { return std::max(Clock() - searchStartTime, 0.01); }
+
+void PrintPvText(const PvLine& pv) {
+  for (int i = 0; i < PV_LENGTH && pv[i]; ++i) {
+    char text[8];
+    MoveToText(pv[i], text);
+    std::printf("%s%s", i ? " " : "", text);
+  }
+}
+
+void BuildRootMoves(Position& root) {
+  Move list[MAX_MOVES];
+  const int count = GenerateAll(root, list);
+  rootMoveCount = 0;
+  for (int i = 0; i < count; ++i)
+    if (MoveIsLegal(root, list[i])) rootMoves[rootMoveCount++] = {list[i], 0};
+}
+
+}  // namespace
+
+bool Contains(const RootMoveSet& set, Move move) {
+  return std::find(set.moves.begin(), set.moves.begin() + set.count, move) != set.moves.begin() + set.count;
+}
+
+int RemoveMove(RootMoveSet& set, Move move) {
+  const auto end = std::remove(set.moves.begin(), set.moves.begin() + set.count, move);
+  set.count = static_cast<int>(end - set.moves.begin());
+  return set.count;
+}
+
+void ScoreText(int score, char* text) {
+  if (score > MATE_THRESHOLD)
+    std::snprintf(text, 16, "mate %d", (MATE_VALUE - score) / 2 + 1);
+  else if (score < -MATE_THRESHOLD)
+    std::snprintf(text, 16, "mate %d", -((MATE_VALUE - 1 + score) / 2) - 1);
+  else
+    std::snprintf(text, 16, "cp %d", score);
+}
+
+int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const RootMoveSet& allowed) {
+  pv[0] = 0;
+  const int iteration = depth / 2;
+  // 1. Current-move lines only in long searches.
+  const bool printCurrentMove = iteration > 5 && Clock() - searchStartTime > 0.25;
+  // 2. Poll.
+  if (PollStops()) return 0;
+  // 3. The first iteration builds the list.
+  if (iteration == 1) {
+    BuildRootMoves(root);
+    nodeCount = 0;
+  }
+  bestChanges = 0;
+  int best = -INFINITE_SCORE;
+  int bestIndex = -1;
+  int searched = 0;
+  Position child;
+  PvLine childPv;
+  for (int i = 0; i < rootMoveCount; ++i) {
+    const Move move = rootMoves[i].move;
+    // 4.1. Only the allowed moves.
+    if (!Contains(allowed, move)) continue;
+    // 4.2. Make it.
+    if (!MakeLegalMove(root, child, move)) continue;
+    ++searched;
+    if (printCurrentMove && multiPv == 1 && !quietSearch) {
+      char text[8];
+      MoveToText(move, text);
+      std::printf("info currmove %s currmovenumber %d\n", text, searched);
+      std::fflush(stdout);
+    }
+    childPv[0] = 0;
+    int score;
+    if (IsRepetition(child)) {
+      // 4.3. A repetition takes the draw score.
+      score = RepetitionScore(0);
+    } else {
+      // 4.4-4.5. Extensions.
+      int bits = 0;
+      if (useExtensions) {
+        const bool capture = root.pieces[SideToMove(root) ^ 1][ALL] & Bit(MoveTo(move));
+        if (child.inCheck) bits += 2;
+        if (IsSafePawnAdvance(root, move))
+          bits += 2;
+        else if (capture && MoveKindOf(move) <= MOVE_DOUBLE_STEP && !root.inCheck && StaticExchange(root, move, 0) >= 0)
+          bits += 1;
+      }
+      const int childDepth = depth + bits - 2;
+      Move childBest;
+      if (iteration == 1) {
+        // 4.6. Every move gets its own full-window score.
+        score = -SearchPV(child, -INFINITE_SCORE, INFINITE_SCORE, childDepth, 1, childBest, childPv);
+      } else if (searched == 1) {
+        score = -SearchPV(child, -beta, -alpha, childDepth, 1, childBest, childPv);
+      } else {
+        score = -SearchZW(child, -alpha, childDepth, 1, childBest, 0, 0);
+        childPv[0] = 0;
+        if (!stopFlag && score > alpha) score = -SearchPV(child, -beta, -alpha, childDepth, 1, childBest, childPv);
+      }
+    }
+    if (stopFlag) return 0;
+    if (iteration == 1) rootMoves[i].score = score;
+    // 4.8. A new best move.
+    if (score > best) {
+      best = score;
+      bestIndex = i;
+      ++bestChanges;
+      CopyPv(pv, move, childPv);
+      if (multiPv < 2 && iteration > 4 && !quietSearch) {
+        char scoreText[16];
+        ScoreText(score, scoreText);
+        const double elapsed = Elapsed();
+        std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", iteration,
+                    static_cast<int>(elapsed * 1000), nodeCount, scoreText,
+                    static_cast<std::uint64_t>(static_cast<double>(nodeCount) / elapsed));
+        PrintPvText(pv);
+        std::printf("\n");
+        std::fflush(stdout);
+      }
+    }
+    // 4.9. The window closes.
+    alpha = std::max(alpha, score);
+    if (score >= beta) break;
+  }
+  // 5. Order for the next iteration.
+  if (iteration == 1) {
+    std::stable_sort(rootMoves.begin(), rootMoves.begin() + rootMoveCount,
+                     [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+    easyMove = 0;
+    if (rootMoveCount == 1 || (rootMoveCount > 1 && rootMoves[1].score < rootMoves[0].score - EASY_MOVE_MARGIN))
+      easyMove = rootMoves[0].move;
+  } else if (bestIndex > 0) {
+    std::rotate(rootMoves.begin(), rootMoves.begin() + bestIndex, rootMoves.begin() + bestIndex + 1);
+  }
+  // 6. Nothing to search.
+  if (searched == 0) return root.inCheck ? -MATE_VALUE : 0;
+  return best;
+}

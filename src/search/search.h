@@ -1,0 +1,13 @@
+// Chief header of the search: table, ordering, nodes, root, and the settings they read.
+#pragma once
+
+#include "search/history.h"
+#include "search/move_picker.h"
+#include "search/node_support.h"
+#include "search/quiesce.h"
+#include "search/root_search.h"
+#include "search/search_nodes.h"
+#include "search/search_params.h"
+#include "search/search_tables.h"
+#include "search/static_exchange.h"
+#include "search/transposition_table.h"

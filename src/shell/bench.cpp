@@ -1,0 +1,105 @@
+// RunBench: every bench position searched from the same clean state.
+#include "shell/bench.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "eval/eval.h"
+#include "search/search.h"
+#include "shell/bench_positions.h"
+#include "shell/clock.h"
+#include "shell/search_control.h"
+#include "shell/think.h"
+
+int benchRunning;
+
+namespace {
+
+// The settings a bench must run with, saved and put back around it.
+struct SearchSettings {
+  int multiPv, drawScore, useExtensions, lmrEnabled, mcExclusive, addHalfPly;
+  int selectivityBaseMargin, selectiveIncrement, moveNumberFutilityConstant, hardMovesOne, hardMovesTwo;
+  int selectiveThreatMultiplier, historyMaxCount;
+  double hardPruneScoreThreshold, lmrPvStart, lmrPvLow, lmrPvHigh, lmrNonPvStart, lmrNonPvLow, lmrNonPvHigh;
+};
+
+SearchSettings CurrentSettings() {
+  return {multiPv, drawScore, useExtensions, lmrEnabled, mcExclusive, addHalfPly, selectivityBaseMargin,
+          selectiveIncrement, moveNumberFutilityConstant, hardMovesOne, hardMovesTwo, selectiveThreatMultiplier,
+          historyMaxCount, hardPruneScoreThreshold, lmrPvStart, lmrPvLow, lmrPvHigh, lmrNonPvStart, lmrNonPvLow,
+          lmrNonPvHigh};
+}
+
+void ApplySettings(const SearchSettings& s) {
+  multiPv = s.multiPv;
+  drawScore = s.drawScore;
+  useExtensions = s.useExtensions;
+  lmrEnabled = s.lmrEnabled;
+  mcExclusive = s.mcExclusive;
+  addHalfPly = s.addHalfPly;
+  selectivityBaseMargin = s.selectivityBaseMargin;
+  selectiveIncrement = s.selectiveIncrement;
+  moveNumberFutilityConstant = s.moveNumberFutilityConstant;
+  hardMovesOne = s.hardMovesOne;
+  hardMovesTwo = s.hardMovesTwo;
+  selectiveThreatMultiplier = s.selectiveThreatMultiplier;
+  historyMaxCount = s.historyMaxCount;
+  hardPruneScoreThreshold = s.hardPruneScoreThreshold;
+  lmrPvStart = s.lmrPvStart;
+  lmrPvLow = s.lmrPvLow;
+  lmrPvHigh = s.lmrPvHigh;
+  lmrNonPvStart = s.lmrNonPvStart;
+  lmrNonPvLow = s.lmrNonPvLow;
+  lmrNonPvHigh = s.lmrNonPvHigh;
+}
+
+constexpr SearchSettings DEFAULT_SETTINGS = {1, -5, 1, 1, 1, 0, 20, 5, 20, 6, 9, 50, 100, 0.0, 0.40, 1.65, 3.30, 0.40, 3.30, 6.60};
+
+void ClearSearchState() {
+  ClearTransTable();
+  ClearHistory();
+  ClearKillers();
+  ClearPawnTable();
+  ClearEvalCache();
+  newGameFlag = 1;
+}
+
+}  // namespace
+
+void RunBench(int depth) {
+  const SearchSettings saved = CurrentSettings();
+  ApplySettings(DEFAULT_SETTINGS);
+  quietSearch = 1;
+  benchRunning = 1;
+  std::uint64_t total = 0;
+  const double start = Clock();
+  int index = 0;
+  for (const std::string_view fen : BENCH_POSITIONS) {
+    ++index;
+    Position root;
+    if (SetupFromFen(root, fen) != FenStatus::OK) continue;
+    ClearSearchState();
+    SearchRequest request{};
+    request.depthCap = depth;
+    request.budget = 31622400.0;
+    request.hardLimit = 31622400.0;
+    Move list[MAX_MOVES];
+    const int count = GenerateAll(root, list);
+    for (int i = 0; i < count; ++i)
+      if (MoveIsLegal(root, list[i])) request.allowed.moves[request.allowed.count++] = list[i];
+    nodeLimit = ~std::uint64_t{0};
+    ponderingFlag = 0;
+    const int score = Think(root, request);
+    total += nodeCount;
+    std::printf("Position %2d: score %6d nodes %12" PRIu64 "  %.*s\n", index, score, nodeCount,
+                static_cast<int>(fen.size()), fen.data());
+  }
+  const double elapsed = std::max(Clock() - start, 0.01);
+  quietSearch = 0;
+  benchRunning = 0;
+  ApplySettings(saved);
+  ClearSearchState();
+  std::printf("\nNodes searched: %" PRIu64 "\n", total);
+  std::printf("%" PRIu64 " nodes %" PRIu64 " nps\n", total, static_cast<std::uint64_t>(static_cast<double>(total) / elapsed));
+  std::fflush(stdout);
+}

@@ -1,0 +1,13 @@
+// The bench: fixed searches whose node count is the engine's signature.
+#pragma once
+
+// Searches every bench position to `depth` plies from cleared tables with default settings
+// and prints one line per position, then "Nodes searched: N" and "N nodes M nps".
+void RunBench(int depth);
+
+// Set while the bench runs: input waits until it is done, so that its searches are never
+// interrupted and the lines after "bench" are executed after it.
+extern int benchRunning;
+
+// The depth the bench uses when none is given.
+constexpr int DEFAULT_BENCH_DEPTH = 9;

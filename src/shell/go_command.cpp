@@ -1,0 +1,171 @@
+// Parsing "go" into a search request and running it.
+#include "shell/go_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/log.h"
+#include "shell/game.h"
+#include "shell/numbers.h"
+#include "shell/options.h"
+#include "shell/search_control.h"
+#include "shell/think.h"
+#include "shell/time_budget.h"
+
+namespace {
+
+// 366 days: only the depth, the nodes, a mate or "stop" end such a search.
+constexpr double UNLIMITED_SECONDS = 31622400.0;
+constexpr int MAX_GO_DEPTH = 100;
+
+struct GoRequest {
+  double time[2] = {0, 0};       // wtime, btime, seconds
+  double increment[2] = {0, 0};  // winc, binc, seconds
+  int movesToGo = 0;
+  double moveTime = 0;
+  int depth = 0;
+  int mate = 0;
+  bool infinite = false;
+  bool ponder = false;
+  bool nodes = false;
+  std::uint64_t nodeCount = 0;
+  bool searchMoves = false;
+  RootMoveSet moves{};
+};
+
+constexpr const char* KEYWORDS[] = {"infinite", "ponder", "nodes",    "wtime", "btime",      "winc",
+                                    "binc",     "movestogo", "movetime", "depth", "searchmoves", "mate"};
+
+bool IsKeyword(std::string_view word) {
+  for (const char* keyword : KEYWORDS)
+    if (word == keyword) return true;
+  return false;
+}
+
+std::uint64_t ParseCount(std::string_view text) {
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value > (~std::uint64_t{0} - 9) / 10 ? ~std::uint64_t{0} : value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+// A legal root move whose text matches, letters compared without case; 0 when none.
+Move MatchRootMove(const Position& root, std::string_view text) {
+  Move list[MAX_MOVES];
+  const int count = GenerateAll(root, list);
+  for (int i = 0; i < count; ++i) {
+    char moveText[8];
+    MoveToText(list[i], moveText);
+    if (std::strlen(moveText) != text.size() || !MoveIsLegal(root, list[i])) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < text.size(); ++k)
+      same = same && std::tolower(static_cast<unsigned char>(text[k])) == moveText[k];
+    if (same) return list[i];
+  }
+  return 0;
+}
+
+GoRequest Parse(const TokenList& tokens, const Position& root) {
+  GoRequest go;
+  for (int i = 1; i < tokens.count; ++i) {
+    const std::string_view word = tokens.words[i];
+    const bool hasValue = i + 1 < tokens.count && IsInteger(tokens.words[i + 1]);
+    const std::string_view value = hasValue ? tokens.words[i + 1] : std::string_view();
+    // Clocks below zero (a small overstep seen by a match runner) count as zero.
+    const auto seconds = [&] { return std::max(ParseIntSaturating(value), 0) / 1000.0; };
+    if (word == "infinite") go.infinite = true;
+    else if (word == "ponder") go.ponder = true;
+    else if (word == "searchmoves") {
+      go.searchMoves = true;
+      for (; i + 1 < tokens.count && !IsKeyword(tokens.words[i + 1]); ++i)
+        if (const Move move = MatchRootMove(root, tokens.words[i + 1]); move && !Contains(go.moves, move))
+          go.moves.moves[go.moves.count++] = move;
+    } else if (!hasValue || !IsKeyword(word)) {
+      continue;  // a keyword without its number, or no keyword
+    } else {
+      if (word == "nodes") {
+        go.nodes = true;
+        go.nodeCount = ParseCount(value);
+      } else if (word == "wtime") go.time[WHITE] = seconds();
+      else if (word == "btime") go.time[BLACK] = seconds();
+      else if (word == "winc") go.increment[WHITE] = seconds();
+      else if (word == "binc") go.increment[BLACK] = seconds();
+      else if (word == "movestogo") go.movesToGo = std::max(ParseIntSaturating(value), 0);
+      else if (word == "movetime") go.moveTime = seconds();
+      else if (word == "depth") go.depth = ParseIntSaturating(value);
+      else if (word == "mate") go.mate = std::max(ParseIntSaturating(value), 0);
+      ++i;
+    }
+  }
+  return go;
+}
+
+// Every legal root move.
+RootMoveSet AllRootMoves(const Position& root) {
+  RootMoveSet set{};
+  Move list[MAX_MOVES];
+  const int count = GenerateAll(root, list);
+  for (int i = 0; i < count; ++i)
+    if (MoveIsLegal(root, list[i])) set.moves[set.count++] = list[i];
+  return set;
+}
+
+SearchRequest MakeRequest(const GoRequest& go, int side) {
+  SearchRequest request{};
+  request.budget = UNLIMITED_SECONDS;
+  request.hardLimit = UNLIMITED_SECONDS;
+  request.depthCap = MAX_GO_DEPTH;
+  request.waitForStop = go.infinite || go.ponder;
+  const double clock = go.time[side];
+  const bool clockGiven = clock > 0 || go.increment[side] > 0;
+  const double clockBudget = go.depth < 0 && go.movesToGo == 0
+                                 ? std::max(clock / 5, 0.005)
+                                 : ClockBudget(clock, go.increment[side], go.movesToGo, operatorOverheadSeconds);
+  if (go.infinite) {
+    return request;
+  } else if (go.mate > 0) {
+    request.depthCap = std::min(2 * go.mate + 1, MAX_GO_DEPTH);
+    request.mateLimit = go.mate;
+  } else if (go.depth > 0) {
+    request.depthCap = std::min(go.depth, MAX_GO_DEPTH);
+  } else if (go.moveTime > 0) {
+    LogMessage("Time Left: %8.1f\n", go.moveTime);
+    request.depthCap = 99;
+    request.budget = go.moveTime;
+    request.hardLimit = go.moveTime;
+    return request;
+  } else if (go.nodes) {
+    // the node limit ends it
+  } else {
+    request.depthCap = 99;
+    request.budget = clockBudget;
+    return request;
+  }
+  // Depth, mate or node searches also respect a clock or a move time given with them.
+  if (go.moveTime > 0) request.hardLimit = go.moveTime;
+  else if (clockGiven) request.hardLimit = 4.0 * clockBudget;
+  return request;
+}
+
+}  // namespace
+
+void SearchCommand(const TokenList& tokens) {
+  Position& root = GameStack[gamePly];
+  const GoRequest go = Parse(tokens, root);
+  nodeLimit = go.nodes ? go.nodeCount : ~std::uint64_t{0};
+  ponderingFlag = go.ponder ? 1 : 0;
+  SearchRequest request = MakeRequest(go, SideToMove(root));
+  // Unknown searchmoves tokens are dropped; with none left every move is searched.
+  request.allowed = go.searchMoves && go.moves.count > 0 ? go.moves : AllRootMoves(root);
+  searching = 1;
+  openEndedSearch = request.waitForStop ? 1 : 0;
+  Think(root, request);
+  searching = 0;
+  openEndedSearch = 0;
+  ponderingFlag = 0;
+  if (inputEnded) std::exit(0);
+}

@@ -1,0 +1,235 @@
+// Think: preparation, iterations with aspiration windows and MultiPV, stop rules, answer.
+#include "shell/think.h"
+
+#include <algorithm>
+#include <array>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "eval/eval.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "search/search.h"
+#include "shell/search_control.h"
+#include "shell/time_budget.h"
+
+int ponderingFlag;
+int pollingSuppressed;
+std::uint64_t nodeLimit = ~std::uint64_t{0};
+double hardDeadline;
+int newGameFlag = 1;
+int searching;
+int openEndedSearch;
+int inputEnded;
+
+namespace {
+
+constexpr int MAX_DEPTH = 100;
+constexpr int MAX_LINES = 99;
+
+struct PvRecord {
+  int score;
+  int milliseconds;
+  std::uint64_t nodes;
+  PvLine pv;
+};
+
+std::array<PvRecord, MAX_LINES> records;
+std::array<int, MAX_DEPTH + 1> iterationScores;
+
+double ElapsedSince(double start) { return std::max(Clock() - start, 0.01); }
+
+int Milliseconds(double seconds) { return static_cast<int>(std::min(seconds * 1000.0, 2.0e9)); }
+
+std::uint64_t PerSecond(std::uint64_t count, double seconds) {
+  return static_cast<std::uint64_t>(static_cast<double>(count) / std::max(seconds, 0.01));
+}
+
+void PrintPv(const PvLine& pv) {
+  for (int i = 0; i < PV_LENGTH && pv[i]; ++i) {
+    char text[8];
+    MoveToText(pv[i], text);
+    std::printf("%s%s", i ? " " : "", text);
+  }
+}
+
+// Aspiration: one MultiPV line at depth d, widened until the score lies inside the window.
+int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvLine& pv) {
+  int alpha = -INFINITE_SCORE;
+  int beta = INFINITE_SCORE;
+  if (d >= 5 && multiPv <= 1) {
+    const int delta = std::max((std::abs(iterationScores[d - 1] - iterationScores[d - 2]) +
+                                std::abs(iterationScores[d - 2] - iterationScores[d - 3])) / 2 + 16, 16);
+    alpha = std::max(iterationScores[d - 1] - delta, -INFINITE_SCORE);
+    beta = std::min(iterationScores[d - 1] + delta, INFINITE_SCORE);
+  }
+  int score = RootSearch(root, alpha, beta, depth, pv, allowed);
+  if (stopFlag) return score;
+  if (score >= beta) {
+    while (score >= beta && !stopFlag) {
+      const int width = beta - alpha;
+      alpha = std::max(score - 1, -INFINITE_SCORE);
+      beta = std::min(static_cast<int>(score - 1 + 1.5 * width), INFINITE_SCORE);
+      score = RootSearch(root, alpha, beta, depth, pv, allowed);
+      if (!stopFlag && score <= alpha) score = RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
+    }
+  } else if (score <= alpha) {
+    while (score <= alpha && !stopFlag) {
+      const int width = beta - alpha;
+      beta = std::min(score + 1, INFINITE_SCORE);
+      alpha = std::max(static_cast<int>(score + 1 - 1.5 * width), -INFINITE_SCORE);
+      score = RootSearch(root, alpha, beta, depth, pv, allowed);
+      if (!stopFlag && score >= beta) score = RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
+    }
+  }
+  return score;
+}
+
+bool IsMateWithin(int score, int moves) {
+  if (std::abs(score) <= MATE_THRESHOLD) return false;
+  const int distance = score > 0 ? (MATE_VALUE - score) / 2 + 1 : (MATE_VALUE - 1 + score) / 2 + 1;
+  return score > 0 && distance <= moves;
+}
+
+void Prepare(Position& root) {
+  pollingSuppressed = 1;
+  BuildSearchStartTables();
+  stopFlag = 0;
+  ClearKillers();
+  if (newGameFlag) {
+    ClearHistory();
+    BuildReductionTables();
+  }
+  root.psqScore = ComputePsqScore(root);
+  root.phase = ComputePhase(root);
+  if (transTable.clusterCount != 0) {
+    newGameFlag = 0;
+    NewSearch();
+  }
+}
+
+// Waits (answering input) until "stop", or "ponderhit" while pondering.
+void WaitForRelease(bool infinite) {
+  for (;;) {
+    HandleInput();
+    if (stopFlag || (!infinite && !ponderingFlag)) return;
+    SleepOneMillisecond();
+  }
+}
+
+}  // namespace
+
+int Think(Position& root, const SearchRequest& request) {
+  Prepare(root);
+  const double start = Clock();
+  searchStartTime = start;
+  const Deadlines deadlines = MakeDeadlines(start, request.budget);
+  hardDeadline = std::min(deadlines.hard, start + request.hardLimit);
+  PrintBoard(root);
+  LogMessage("DEPTH      TIME         NODES      KNPS    SCORE   PRINCIPAL VARIATION\n");
+  LogMessage("-----  --------  ------------  --------  -------   -------------------------------------------------\n");
+  bool stopAfterIteration = false;
+  PvLine mainPv{};
+  int score = 0;
+  easyMove = 0;
+  iterationScores.fill(0);
+  nodeCount = 0;
+
+  // No legal move: the result is known.
+  Move legal[MAX_MOVES];
+  int legalCount = 0;
+  const int generated = GenerateAll(root, legal);
+  for (int i = 0; i < generated; ++i)
+    if (MoveIsLegal(root, legal[i])) ++legalCount;
+  if (legalCount == 0) {
+    score = root.inCheck ? -MATE_VALUE : 0;
+    if (!quietSearch) std::printf("info depth 0 score %s\n", root.inCheck ? "mate 0" : "cp 0");
+  }
+  const bool infinite = request.waitForStop && !ponderingFlag;
+  for (int d = 1; legalCount > 0 && d <= request.depthCap; ++d) {
+    if (!quietSearch) std::printf("info depth %d\n", d);
+    const int depth = 2 * d + (addHalfPly ? 1 : 0);
+    RootMoveSet open = request.allowed;
+    int lines = 0;
+    for (;;) {
+      PvLine pv{};
+      const int lineScore = SearchLine(root, d, depth, open, pv);
+      if (!stopFlag) {
+        records[lines].score = lineScore;
+        records[lines].pv = pv;
+        if (lines == 0) iterationScores[d] = lineScore;
+      }
+      records[lines].milliseconds = Milliseconds(ElapsedSince(start));
+      records[lines].nodes = nodeCount;
+      ++lines;
+      if (stopFlag || d == 1 || lines >= std::min(multiPv, MAX_LINES) || pv[0] == 0 || RemoveMove(open, pv[0]) == 0)
+        break;
+    }
+    if (lines > 1) {
+      std::stable_sort(records.begin(), records.begin() + lines,
+                       [](const PvRecord& a, const PvRecord& b) { return a.score > b.score; });
+      if (!quietSearch)
+        for (int i = 0; i < lines; ++i) {
+          char text[16];
+          ScoreText(records[i].score, text);
+          std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", i + 1, text,
+                      d, records[i].milliseconds, records[i].nodes,
+                      PerSecond(records[i].nodes, records[i].milliseconds / 1000.0));
+          PrintPv(records[i].pv);
+          std::printf("\n");
+        }
+      std::fflush(stdout);
+    }
+    if (stopFlag && d > 1) {
+      LogMessage("search aborted\n");
+      break;
+    }
+    mainPv = records[0].pv;
+    score = records[0].score;
+    if (mainPv[0] != easyMove) easyMove = 0;
+    const double elapsed = ElapsedSince(start);
+    char text[16];
+    ScoreText(score, text);
+    LogMessage("%5d  %8.1f  %12" PRIu64 "  %8.1f  %7.2f\n", d, elapsed, nodeCount,
+               static_cast<double>(nodeCount) / 1000.0 / elapsed, score / 100.0);
+    if (!quietSearch) {
+      std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", d, Milliseconds(elapsed),
+                  nodeCount, text, PerSecond(nodeCount, elapsed));
+      PrintPv(mainPv);
+      std::printf("\n");
+      std::fflush(stdout);
+    }
+    if (stopFlag) break;
+    // Stop decisions between iterations.
+    const double now = Clock();
+    if (stopAfterIteration && !ponderingFlag) break;
+    if (d >= 7 && easyMove != 0 && now >= deadlines.easy) stopAfterIteration = true;
+    else if (now > deadlines.normal && bestChanges == 1) stopAfterIteration = true;
+    else if (now > deadlines.unstable && bestChanges > 1) stopAfterIteration = true;
+    if (stopAfterIteration && !ponderingFlag) break;
+    if (std::abs(score) >= MATE_THRESHOLD && (request.mateLimit == 0 || IsMateWithin(score, request.mateLimit))) break;
+    pollingSuppressed = 0;
+  }
+  // Finish.
+  LogMessage("Total move time %8.1f\n", std::max(Clock() - start, 0.0));
+  if (!stopFlag && !inputEnded && (infinite || ponderingFlag)) WaitForRelease(infinite);
+  if (pawnProbes > 0)
+    LogMessage("\nEtable statistics: %12" PRIu64 " hits  %12" PRIu64 " probes   Rate = %8.3f percent\n", pawnHits,
+               pawnProbes, static_cast<double>(pawnHits) * 100.0 / static_cast<double>(pawnProbes));
+  char best[8] = "0000";
+  char ponder[8] = "";
+  if (mainPv[0]) MoveToText(mainPv[0], best);
+  if (mainPv[0] && mainPv[1]) MoveToText(mainPv[1], ponder);
+  if (!quietSearch) {
+    std::printf("info nodes %" PRIu64 "\n", nodeCount);
+    if (ponder[0])
+      std::printf("bestmove %s ponder %s\n", best, ponder);
+    else
+      std::printf("bestmove %s\n", best);
+    std::fflush(stdout);
+  }
+  LogMessage(ponder[0] ? "bestmove %s ponder %s\n" : "bestmove %s%s\n", best, ponder);
+  return score;
+}

@@ -1,0 +1,17 @@
+// Time budgets: how long one move may take, from the clock values of "go".
+#pragma once
+
+// The budget in seconds for a move with `remaining` seconds on the clock, `increment` per
+// move and `movesToGo` moves to the next control (0: sudden death), less `overhead`.
+double ClockBudget(double remaining, double increment, int movesToGo, double overhead);
+
+// The search's decision times, absolute clock readings.
+struct Deadlines {
+  double start;
+  double hard;      // the search stops at once
+  double easy;      // an easy move may be played from here on
+  double normal;    // a stable best move is played from here on
+  double unstable;  // even an unstable one from here on
+};
+
+Deadlines MakeDeadlines(double start, double budget);

@@ -1,0 +1,177 @@
+// Transposition table: sizing, no-table behaviour, generations, mate scores and replacement.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "search/search.h"
+
+namespace {
+
+// Keys sharing one cluster: equal low halves, distinct non-zero high halves.
+constexpr std::uint64_t Key(int n) { return std::uint64_t(n) << 32 | 0x2345; }
+constexpr Move E2E4 = MakeMoveCode(E2, E4, MOVE_DOUBLE_STEP);
+constexpr Move G1F3 = MakeMoveCode(G1, F3, MOVE_NORMAL);
+
+class TransTableTest : public testing::Test {
+ protected:
+  // The rest of the program gets its table size (a power of two, so exact) and mark back.
+  static void SetUpTestSuite() { saved = transTable; }
+  static void TearDownTestSuite() {
+    ASSERT_TRUE(ResizeTransTable(static_cast<int>(saved.clusterCount * 64 >> 20)));
+    transTable.firstSearch = saved.firstSearch;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ResizeTransTable(1));
+    transTable.firstSearch = false;
+  }
+  static const HashEntry* Slot(int i) { return &transTable.storage[Key(1) & transTable.indexMask].entries[i]; }
+  static void Fill(const std::array<int, 4>& depths) {
+    for (int i = 0; i < 4; ++i) StoreTransTable(Key(i + 1), 0, depths[i], BOUND_LOWER, G1F3, 0, 0);
+  }
+  static inline TransTable saved{};
+};
+
+TEST(TransTableSizing, HalfTheRequestRoundedUpToAPowerOfTwo) {
+  EXPECT_EQ(ClustersFor(100), 1048576U);  // 64 MB
+  EXPECT_EQ(ClustersFor(4096), 67108864U);
+  EXPECT_EQ(ClustersFor(63), 1048576U);
+  EXPECT_EQ(ClustersFor(33), 524288U);
+  EXPECT_EQ(ClustersFor(1), 16384U);
+  EXPECT_EQ(ClustersFor(INT_MAX), std::uint64_t{1} << 45);
+  EXPECT_EQ(ClustersFor(0), 0U);
+  EXPECT_EQ(ClustersFor(-3), 0U);
+}
+
+TEST_F(TransTableTest, ResizeAllocatesAlignedClearedStorage) {
+  NewSearch();
+  StoreTransTable(Key(1), 10, 4, BOUND_EXACT, G1F3, 0, 0);
+  ASSERT_TRUE(ResizeTransTable(2));
+  EXPECT_EQ(transTable.clusterCount, 32768U);
+  EXPECT_EQ(transTable.indexMask, 32767U);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(transTable.storage) % 64, 0U);
+  EXPECT_EQ(transTable.generation, 0U);
+  EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
+}
+
+TEST_F(TransTableTest, WithoutATableNothingIsFoundStoredClearedOrAdvanced) {
+  ASSERT_TRUE(ResizeTransTable(0));
+  EXPECT_EQ(transTable.storage, nullptr);
+  transTable.generation = 5;
+  transTable.firstSearch = true;
+  StoreTransTable(Key(1), 10, 4, BOUND_EXACT, G1F3, 0, 0);
+  EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
+  ClearTransTable();
+  NewSearch();
+  EXPECT_EQ(transTable.generation, 5U);
+  EXPECT_TRUE(transTable.firstSearch);
+  ASSERT_TRUE(ResizeTransTable(-1));
+  EXPECT_EQ(transTable.clusterCount, 0U);
+}
+
+TEST_F(TransTableTest, OnlyTheFirstSearchClearsAndEverySearchAdvancesTheGeneration) {
+  transTable.firstSearch = true;
+  StoreTransTable(Key(1), 10, 4, BOUND_EXACT, G1F3, 0, 0);
+  NewSearch();
+  EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
+  EXPECT_EQ(transTable.generation, 1U);
+  StoreTransTable(Key(1), 10, 4, BOUND_EXACT, G1F3, 0, 0);
+  NewSearch();
+  ASSERT_NE(ProbeTransTable(Key(1)), nullptr);
+  EXPECT_EQ(ProbeTransTable(Key(1))->generation, 1);
+  EXPECT_EQ(transTable.generation, 2U);
+  transTable.generation = 255;
+  NewSearch();
+  EXPECT_EQ(transTable.generation, 0U);
+  ClearTransTable();
+  EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
+}
+
+TEST_F(TransTableTest, StoredFieldsAreFoundUnderTheFullKeyOnly) {
+  NewSearch();
+  StoreTransTable(Key(1), -123, 14, BOUND_EXACT, E2E4 | 777 << 16, 0, 5);
+  const HashEntry* entry = ProbeTransTable(Key(1));
+  ASSERT_EQ(entry, Slot(0));
+  EXPECT_EQ(EntryKey(*entry), Key(1));
+  EXPECT_EQ(entry->score, -123);
+  EXPECT_EQ(entry->depth, 14);
+  EXPECT_EQ(EntryBound(*entry), BOUND_EXACT);
+  EXPECT_EQ(EntryMove(*entry), E2E4);  // the ordering score is not kept
+  EXPECT_EQ(entry->generation, 1);
+  EXPECT_EQ(ProbeTransTable(Key(2)), nullptr);            // same cluster, other high half
+  EXPECT_EQ(ProbeTransTable(Key(1) ^ 1ULL << 13), nullptr);  // other cluster
+}
+
+TEST_F(TransTableTest, MateScoresAreStoredFromTheNodeAndReadBackFromTheRoot) {
+  StoreTransTable(Key(1), 31990, 4, BOUND_LOWER, G1F3, 0, 7);
+  EXPECT_EQ(ProbeTransTable(Key(1))->score, 31997);
+  EXPECT_EQ(ScoreFromTable(31997, 3), 31994);
+  StoreTransTable(Key(2), -31900, 4, BOUND_UPPER, 0, 0, 10);
+  EXPECT_EQ(ProbeTransTable(Key(2))->score, -31910);
+  EXPECT_EQ(ScoreFromTable(-31910, 10), -31900);
+  StoreTransTable(Key(3), 31799, 4, BOUND_LOWER, G1F3, 0, 7);  // not a mate score
+  EXPECT_EQ(ProbeTransTable(Key(3))->score, 31799);
+  EXPECT_EQ(ScoreFromTable(31799, 7), 31799);
+  StoreTransTable(Key(3), 31800, 4, BOUND_LOWER, G1F3, 0, 2);  // the smallest mate scores
+  EXPECT_EQ(ProbeTransTable(Key(3))->score, 31802);
+  StoreTransTable(Key(3), -31800, 4, BOUND_UPPER, G1F3, 0, 2);
+  EXPECT_EQ(ProbeTransTable(Key(3))->score, -31802);
+  EXPECT_EQ(ScoreFromTable(31800, 2), 31798);
+  EXPECT_EQ(ScoreFromTable(-31800, 2), -31798);
+  StoreTransTable(Key(3), 32495, 4, BOUND_LOWER, G1F3, 0, 5);  // 32500 is the last kept
+  EXPECT_EQ(ProbeTransTable(Key(3))->score, 32500);
+  StoreTransTable(Key(3), 32495, 4, BOUND_LOWER, G1F3, 0, 6);
+  StoreTransTable(Key(3), -32490, 4, BOUND_UPPER, G1F3, 0, 11);
+  EXPECT_EQ(ProbeTransTable(Key(3))->score, 32500);
+  StoreTransTable(Key(4), 32495, 4, BOUND_LOWER, G1F3, 0, 6);
+  EXPECT_EQ(ProbeTransTable(Key(4)), nullptr);
+}
+
+// Rule 1: the position's own entry (or an empty one) keeps its cut flag, and its move unless
+// a lower bound brings one.
+TEST_F(TransTableTest, UpdateInPlaceKeepsCutFlagAndTheMoveOfUpperBounds) {
+  StoreTransTable(Key(9), 0, 2, BOUND_LOWER, G1F3, 1, 0);  // an empty slot keeps cut flag 0
+  EXPECT_EQ(EntryCutFlag(*ProbeTransTable(Key(9))), 0);
+  Fill({8, 8, 8, 8});  // evicts Key(9) from slot 0 ...
+  StoreTransTable(Key(5), 30, 6, BOUND_LOWER, E2E4, 1, 0);  // ... and this one goes whole
+  const HashEntry* entry = ProbeTransTable(Key(5));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(EntryCutFlag(*entry), 1);
+  StoreTransTable(Key(5), -40, 10, BOUND_UPPER, G1F3, 0, 0);
+  EXPECT_EQ(EntryMove(*entry), E2E4);
+  EXPECT_EQ(EntryCutFlag(*entry), 1);
+  EXPECT_EQ(EntryBound(*entry), BOUND_UPPER);
+  EXPECT_EQ(entry->score, -40);
+  EXPECT_EQ(entry->depth, 10);
+  StoreTransTable(Key(5), 50, 10, BOUND_LOWER, 0, 0, 0);
+  EXPECT_EQ(EntryMove(*entry), E2E4);
+  StoreTransTable(Key(5), 50, 10, BOUND_EXACT, G1F3, 0, 0);
+  EXPECT_EQ(EntryMove(*entry), G1F3);
+  EXPECT_EQ(EntryCutFlag(*entry), 1);
+}
+
+TEST_F(TransTableTest, VictimIsTheShallowestEntryOfTheCurrentSearch) {
+  NewSearch();
+  Fill({8, 4, 4, 6});
+  StoreTransTable(Key(5), 0, 12, BOUND_LOWER, E2E4, 0, 0);
+  EXPECT_EQ(ProbeTransTable(Key(5)), Slot(1));
+  EXPECT_EQ(ProbeTransTable(Key(3)), Slot(2));
+}
+
+TEST_F(TransTableTest, VictimPrefersOlderSearchesThenSmallerDepth) {
+  Fill({2, 20, 1, 3});
+  NewSearch();
+  StoreTransTable(Key(1), 0, 2, BOUND_LOWER, G1F3, 0, 0);  // entries 0 and 2 become current
+  StoreTransTable(Key(3), 0, 1, BOUND_LOWER, G1F3, 0, 0);
+  StoreTransTable(Key(5), 0, 30, BOUND_UPPER, E2E4, -1, 0);
+  const HashEntry* entry = ProbeTransTable(Key(5));
+  ASSERT_EQ(entry, Slot(3));
+  EXPECT_EQ(EntryMove(*entry), 0);  // an upper bound brings no move
+  EXPECT_EQ(EntryCutFlag(*entry), -1);
+  EXPECT_EQ(EntryBound(*entry), BOUND_UPPER);
+  EXPECT_EQ(entry->generation, 1);
+  EXPECT_NE(ProbeTransTable(Key(2)), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// End-to-end searches over a pipe: every "go" mode answers with exactly one legal bestmove.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+
+#include "engine_process.h"
+
+namespace {
+
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : Lines(out))
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  return found;
+}
+
+std::string BestMove(const std::string& out) {
+  const auto lines = LinesStartingWith(out, "bestmove ");
+  return lines.empty() ? "" : lines.back().substr(9, lines.back().find(' ', 9) - 9);
+}
+
+// The score text of the last completed iteration.
+std::string FinalScore(const std::string& out) {
+  std::string score;
+  static const std::regex pattern(R"(^info depth \d+ time \d+ nodes \d+ score (\S+ -?\d+))");
+  for (const std::string& line : Lines(out)) {
+    std::smatch match;
+    if (std::regex_search(line, match, pattern)) score = match[1];
+  }
+  return score;
+}
+
+TEST(GoProcessTest, DepthSearchAnswersOnceWithAPonderMove) {
+  const EngineRun run = RunEngine("position startpos moves e2e4\ngo depth 6\n");
+  EXPECT_EQ(run.exitCode, 0);
+  const auto best = LinesStartingWith(run.out, "bestmove ");
+  ASSERT_EQ(best.size(), 1U);
+  EXPECT_TRUE(std::regex_match(best[0], std::regex("bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]")));
+  EXPECT_EQ(LinesStartingWith(run.out, "info depth 6 time").size() >= 1, true);
+  EXPECT_EQ(LinesStartingWith(run.out, "info nodes ").size(), 1U);
+}
+
+TEST(GoProcessTest, MatesAreFoundAndReportedAsMate) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -", "mate 1"},
+      {"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq -", "mate 1"},
+      {"k7/8/1K6/8/8/8/8/2R5 w - -", "mate 1"},
+      {"7k/8/5K2/8/8/8/8/6R1 w - -", "mate 2"},
+  };
+  for (const auto& [fen, expected] : cases) {
+    const EngineRun run = RunEngine(std::string("position fen ") + fen + "\ngo depth 8\n");
+    EXPECT_EQ(FinalScore(run.out), expected) << fen;
+  }
+}
+
+TEST(GoProcessTest, MatedAndStalematedRootsAnswerNullMove) {
+  EngineRun run = RunEngine("position fen 7k/5Q2/6K1/8/8/8/8/8 b - -\ngo depth 5\n");
+  EXPECT_NE(run.out.find("info depth 0 score cp 0\n"), std::string::npos);
+  EXPECT_NE(run.out.find("bestmove 0000\n"), std::string::npos);
+  run = RunEngine("position fen 7k/6Q1/6K1/8/8/8/8/8 b - -\ngo wtime 1000 btime 1000\n");
+  EXPECT_NE(run.out.find("info depth 0 score mate 0\n"), std::string::npos);
+  EXPECT_NE(run.out.find("bestmove 0000\n"), std::string::npos);
+}
+
+TEST(GoProcessTest, NodeCountsRepeatInAFreshProcess) {
+  const std::string script = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8\ngo depth 7\n";
+  const auto first = LinesStartingWith(RunEngine(script).out, "info nodes ");
+  const auto second = LinesStartingWith(RunEngine(script).out, "info nodes ");
+  ASSERT_EQ(first.size(), 1U);
+  EXPECT_EQ(first, second);
+  // The bench clears every table, so a search after it counts the same nodes.
+  const auto afterBench = LinesStartingWith(RunEngine("bench 2\n" + script).out, "info nodes ");
+  EXPECT_EQ(afterBench, first);
+}
+
+TEST(GoProcessTest, NodeLimitStopsTheSearch) {
+  const EngineRun run = RunEngine("position startpos\ngo nodes 20000\n");
+  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+  const auto nodes = LinesStartingWith(run.out, "info nodes ");
+  ASSERT_EQ(nodes.size(), 1U);
+  EXPECT_LT(std::stoull(nodes[0].substr(11)), 20000U + 5000U);  // checked every 2048 node entries
+}
+
+TEST(GoProcessTest, MovetimeAnswersWithinItsTime) {
+  const auto start = std::chrono::steady_clock::now();
+  const EngineRun run = RunEngine("position startpos\ngo movetime 500\n");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+  EXPECT_LT(seconds, 0.5 + 2.0);  // a correctness bound: the deadline is the move time itself
+}
+
+TEST(GoProcessTest, ClockModesAnswer) {
+  for (const char* go : {"go wtime 2000 btime 2000 winc 100 binc 100", "go wtime 3000 btime 3000 movestogo 10",
+                         "go wtime -50 btime -50", "go", "go depth", "go wtime 1000 depth 4"}) {
+    const EngineRun run = RunEngine(std::string("position startpos moves d2d4\n") + go + "\n");
+    EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U) << go;
+    EXPECT_EQ(run.exitCode, 0) << go;
+  }
+}
+
+TEST(GoProcessTest, InfiniteAndPonderWaitForTheirRelease) {
+  // The stop is read at the first poll after the first iteration.
+  EngineRun run = RunEngine("position startpos\ngo infinite\nisready\nstop\n");
+  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+  EXPECT_EQ(LinesStartingWith(run.out, "readyok").size(), 1U);
+  run = RunEngine("position startpos\ngo ponder wtime 1000 btime 1000\nponderhit\n");
+  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+  run = RunEngine("position startpos\ngo ponder wtime 1000 btime 1000\nstop\n");
+  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+  // A mate found under infinite still waits for "stop".
+  run = RunEngine("position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -\ngo infinite\nstop\n");
+  EXPECT_EQ(BestMove(run.out), "a1a8");
+}
+
+TEST(GoProcessTest, EndOfInputFinishesOrStopsTheSearch) {
+  // A finite search completes and answers; an infinite one stops at once and answers.
+  EngineRun run = RunEngine("position startpos\ngo depth 7\n");
+  EXPECT_EQ(LinesStartingWith(run.out, "info depth 7 time").size() >= 1, true);
+  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+  EXPECT_EQ(run.exitCode, 0);
+  run = RunEngine("position startpos\ngo infinite\n");
+  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(GoProcessTest, SearchmovesRestrictsTheRootMoves) {
+  const EngineRun run = RunEngine("position startpos\ngo searchmoves A2A3 h2h3 zz99 depth 5\n");
+  const std::string best = BestMove(run.out);
+  EXPECT_TRUE(best == "a2a3" || best == "h2h3") << best;
+}
+
+TEST(GoProcessTest, GoMateSearchesUntilTheMate) {
+  const EngineRun run = RunEngine("position fen 7k/8/5K2/8/8/8/8/6R1 w - -\ngo mate 2\n");
+  EXPECT_EQ(FinalScore(run.out), "mate 2");
+  EXPECT_EQ(LinesStartingWith(run.out, "info depth 6 ").size(), 0U);  // stops at the mate, within 2N+1 plies
+}
+
+TEST(GoProcessTest, CommandsThatWouldDisturbASearchAreRefused) {
+  const EngineRun run = RunEngine("position startpos\ngo infinite\nposition fen 8/8/8/8/8/8/8/K6k w - -\ngo depth 3\nstop\nd\n");
+  EXPECT_NE(run.out.find("info string position ignored while searching"), std::string::npos);
+  EXPECT_NE(run.out.find("info string go ignored while searching"), std::string::npos);
+  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+  EXPECT_NE(run.out.find("Fen: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), std::string::npos);
+}
+
+TEST(GoProcessTest, BenchPrintsItsSignatureLast) {
+  const EngineRun run = RunEngine("bench 3\n");
+  const auto lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(\d+ nodes \d+ nps)")));
+  EXPECT_TRUE(std::regex_match(lines[lines.size() - 2], std::regex(R"(Nodes searched: \d+)")));
+  const EngineRun commandLine = RunEngine("", {"bench", "3"});
+  EXPECT_EQ(commandLine.exitCode, 0);
+  EXPECT_EQ(Lines(commandLine.out)[Lines(commandLine.out).size() - 2], lines[lines.size() - 2]);
+}
+
+}  // namespace
