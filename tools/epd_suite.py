@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Runs an EPD test suite against the engine at a fixed time per position.
+
+Positions with "bm" (best moves) or "am" (avoid moves) in SAN count as solved when the engine's
+move is a best move (or not an avoided one). Positions with STS scoring ("c9" coordinate moves
+and "c8" points) add the points of the move played. Prints the number solved and the points.
+
+Usage: tools/epd_suite.py ENGINE EPD_FILE [milliseconds per position] [max positions]
+Example: tools/epd_suite.py build/sarvik tests/data/epd/wac.epd 1000
+"""
+import re
+import subprocess
+import sys
+
+SAN = re.compile(r"^([NBRQK])?([a-h])?([1-8])?x?([a-h][1-8])(?:=?([NBRQ]))?$")
+
+
+class Engine:
+    def __init__(self, path):
+        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True, bufsize=1)
+
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
+    def read_until(self, prefix):
+        lines = []
+        while True:
+            line = self.process.stdout.readline()
+            if not line:
+                raise RuntimeError("engine ended")
+            lines.append(line.rstrip("\n"))
+            if line.startswith(prefix):
+                return lines
+
+    def legal_moves(self, fen):
+        self.send("position fen " + fen)
+        self.send("go perft 1")
+        return [line.split(":")[0] for line in self.read_until("Nodes searched") if ": " in line]
+
+    def best_move(self, fen, milliseconds):
+        self.send("position fen " + fen)
+        self.send("go movetime %d" % milliseconds)
+        return self.read_until("bestmove")[-1].split()[1]
+
+    def quit(self):
+        self.send("quit")
+        self.process.wait()
+
+
+def board_of(placement):
+    board = {}
+    for rank_index, row in enumerate(placement.split("/")):
+        file = 0
+        for c in row:
+            if c.isdigit():
+                file += int(c)
+            else:
+                board["abcdefgh"[file] + str(8 - rank_index)] = c
+                file += 1
+    return board
+
+
+def san_to_moves(san, fen, legal):
+    """The legal coordinate moves a SAN text can mean."""
+    san = san.rstrip("+#!?")
+    board = board_of(fen.split()[0])
+    white = fen.split()[1] == "w"
+    if san in ("O-O", "0-0", "O-O-O", "0-0-0"):
+        rank = "1" if white else "8"
+        return [m for m in legal if m == "e%sg%s" % (rank, rank) or m == "e%sc%s" % (rank, rank)
+                if (m[2] == "g") == (len(san) == 3)]
+    match = SAN.match(san)
+    if not match:
+        return []
+    piece, from_file, from_rank, destination, promotion = match.groups()
+    piece = piece or "P"
+    found = []
+    for move in legal:
+        mover = board.get(move[:2], "")
+        if move[2:4] != destination or mover.upper() != piece or mover.isupper() != white:
+            continue
+        if from_file and move[0] != from_file or from_rank and move[1] != from_rank:
+            continue
+        if (promotion or "").lower() != move[4:5]:
+            continue
+        found.append(move)
+    return found
+
+
+def operations(text):
+    ops = {}
+    for part in text.split(";"):
+        part = part.strip()
+        if part:
+            key, _, value = part.partition(" ")
+            ops[key] = value.strip().strip('"')
+    return ops
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        sys.exit(2)
+    engine = Engine(sys.argv[1])
+    milliseconds = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
+    limit = int(sys.argv[4]) if len(sys.argv) > 4 else None
+    solved = tried = points = most = 0
+    with open(sys.argv[2]) as suite:
+        for line in suite:
+            fields = line.split()
+            if len(fields) < 4:
+                continue
+            fen = " ".join(fields[:4])
+            ops = operations(" ".join(fields[4:]))
+            move = engine.best_move(fen, milliseconds)
+            tried += 1
+            if "c9" in ops and "c8" in ops:
+                scores = dict(zip(ops["c9"].split(), (int(p) for p in ops["c8"].split())))
+                points += scores.get(move, 0)
+                most += max(scores.values())
+            if "bm" in ops or "am" in ops:
+                legal = engine.legal_moves(fen)
+                best = [m for san in ops.get("bm", "").split() for m in san_to_moves(san, fen, legal)]
+                avoid = [m for san in ops.get("am", "").split() for m in san_to_moves(san, fen, legal)]
+                ok = (move in best if "bm" in ops else True) and move not in avoid
+                solved += ok
+                if not ok:
+                    print("missed %s: played %s, %s" % (ops.get("id", fen), move, ops.get("bm", "am " + ops.get("am", ""))))
+            if limit and tried >= limit:
+                break
+    engine.quit()
+    print("solved %d of %d at %d ms per position" % (solved, tried, milliseconds))
+    if most:
+        print("points %d of %d (%.1f%%)" % (points, most, 100.0 * points / most))
+
+
+if __name__ == "__main__":
+    main()
