@@ -1,0 +1,112 @@
+// The search nodes' fixed rules: mate and stalemate scores, repetitions, quiescence exits,
+// and repeatable node counts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "board/position.h"
+#include "engine_setup.h"
+#include "eval/eval.h"
+#include "search/search.h"
+#include "shell/bench.h"
+#include "shell/search_control.h"
+#include "shell/think.h"
+
+namespace {
+
+class SearchNodesTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitEngineTables();
+    ASSERT_TRUE(ResizeTransTable(4));
+  }
+  void SetUp() override {
+    ClearTransTable();
+    ClearHistory();
+    ClearKillers();
+    BuildSearchStartTables();
+    BuildReductionTables();
+    stopFlag = 0;
+    pollingSuppressed = 1;
+    nodeLimit = ~std::uint64_t{0};
+    hardDeadline = 1e18;
+  }
+  static Position Setup(const char* fen) {
+    Position pos;
+    EXPECT_EQ(SetupFromFen(pos, fen), FenStatus::OK) << fen;
+    return pos;
+  }
+};
+
+TEST_F(SearchNodesTest, MateAndStalemateScores) {
+  Position mated = Setup("7k/6Q1/6K1/8/8/8/8/8 b - -");
+  Move best;
+  EXPECT_EQ(SearchZW(mated, 0, 4, 9, best, 0, 0), 9 - MATE_VALUE);
+  EXPECT_EQ(Quiesce(mated, -100, 100, 0, 5, best), 5 - MATE_VALUE);
+  Position stalemate = Setup("7k/5Q2/6K1/8/8/8/8/8 b - -");
+  // A window far below the evaluation, so that the node does not razor: razoring sees only
+  // tactical moves and stands pat on the evaluation instead.
+  EXPECT_EQ(SearchZW(stalemate, -2000, 6, 3, best, 0, 0), 0);
+  EXPECT_EQ(SearchZW(stalemate, 1, 4, 3, best, 0, 0), Evaluate(stalemate));
+  PvLine pv;
+  EXPECT_EQ(SearchPV(stalemate, -100, 100, 4, 3, best, pv), 0);
+  EXPECT_EQ(pv[0], 0);
+}
+
+TEST_F(SearchNodesTest, RepetitionsScoreTheDrawForTheSideThatRepeats) {
+  std::vector<Position> line(5);
+  line[0] = Setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+  const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(TextToMove(line[i], line[i + 1], moves[i]));
+  EXPECT_TRUE(IsRepetition(line[4]));
+  EXPECT_FALSE(IsRepetition(line[3]));
+  EXPECT_EQ(RepetitionScore(0), -drawScore);
+  EXPECT_EQ(RepetitionScore(1), drawScore);
+}
+
+TEST_F(SearchNodesTest, QuiescenceStandsPatAboveBeta) {
+  Position pos = Setup("4k3/8/8/8/8/8/8/Q3K3 w - -");
+  const int eval = Evaluate(pos);
+  Move best;
+  EXPECT_EQ(Quiesce(pos, eval - 50, eval - 10, 0, 1, best), eval);
+  EXPECT_EQ(ProbeTransTable(pos.key), nullptr);  // no store on a stand-pat cut
+  // Very deep and not in check: the evaluation, whatever the window.
+  EXPECT_EQ(Quiesce(pos, -30000, 30000, -60, 1, best), eval);
+}
+
+TEST_F(SearchNodesTest, ThinkFindsMatesAndRepeatsItsNodeCount) {
+  Position pos = Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq -");
+  SearchRequest request{};
+  request.depthCap = 6;
+  request.budget = 1e6;
+  request.hardLimit = 1e6;
+  Move list[MAX_MOVES];
+  const int count = GenerateAll(pos, list);
+  for (int i = 0; i < count; ++i)
+    if (MoveIsLegal(pos, list[i])) request.allowed.moves[request.allowed.count++] = list[i];
+  // Input stays unread, as in the bench: the searches must not consume the test's input.
+  benchRunning = 1;
+  quietSearch = 1;
+  EXPECT_EQ(Think(pos, request), MATE_VALUE - 1);
+  Position middle = Setup("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -");
+  request.allowed.count = 0;
+  const int n = GenerateAll(middle, list);
+  for (int i = 0; i < n; ++i)
+    if (MoveIsLegal(middle, list[i])) request.allowed.moves[request.allowed.count++] = list[i];
+  std::uint64_t counts[2];
+  for (std::uint64_t& nodes : counts) {
+    ClearTransTable();
+    ClearHistory();
+    ClearPawnTable();
+    ClearEvalCache();
+    newGameFlag = 1;
+    Think(middle, request);
+    nodes = nodeCount;
+  }
+  quietSearch = 0;
+  benchRunning = 0;
+  EXPECT_EQ(counts[0], counts[1]);
+  EXPECT_GT(counts[0], 1000U);
+}
+
+}  // namespace
