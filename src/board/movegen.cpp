@@ -115,6 +115,12 @@ int SideInCheck(const Position& pos, int side) {
   return king && SquareAttacked(pos, BitScan(king), side ^ 1, occ) ? 1 : 0;
 }
 
+int PieceTypeOn(const Position& pos, int side, int square) {
+  for (int kind = PAWN; kind <= KING; ++kind)
+    if (pos.pieces[side][kind] & Bit(square)) return kind;
+  return 0;
+}
+
 bool MoveIsLegal(const Position& pos, Move m) {
   const int s = SideToMove(pos);
   const int from = MoveFrom(m);

@@ -22,6 +22,9 @@ bool SquareAttacked(const Position& pos, int square, int side, Bitboard occ);
 // 1 when the king of `side` is attacked.
 int SideInCheck(const Position& pos, int side);
 
+// Kind (1..6) of the piece of `side` on `square`, or 0 when it holds none of them.
+int PieceTypeOn(const Position& pos, int side, int square);
+
 // Whether a pseudo-legal move of `pos` leaves the mover's king unattacked, decided without
 // making it.
 bool MoveIsLegal(const Position& pos, Move m);

@@ -1,5 +1,5 @@
-// The search's captures, captures-and-checks and quiet line generators, and the playability
-// test of remembered moves.
+// The search's generators: captures, captures with checks, check evasions and their
+// helpers, quiet line moves, and the playability test of remembered moves.
 #include "board/search_movegen.h"
 
 #include <cassert>
@@ -187,7 +187,7 @@ int GenerateEvasions(const Position& pos, Move* list) {
   // up from a FEN does not know the move that brought it there.
   if (const Bitboard knights = KnightAttacks[k] & enemy[KNIGHT])
     return count + GenerateCapturesOf(pos, list + count, BitScan(knights));
-  // 2.2 So can a pawn checker, by en passant too when it has just double-stepped.
+  // 2.2 So can a pawn checker, by en passant as well when it has just double-stepped.
   if (const Bitboard pawns = PawnAttacks(Bit(k), s) & enemy[PAWN]) {
     count += GenerateCapturesOf(pos, list + count, BitScan(pawns));
     return count + GenerateEnPassant(pos, list + count);
@@ -297,6 +297,7 @@ int IsPseudoLegal(const Position& pos, Move m) {
 }
 
 int AddQuietLineMoves(Move* list, int count, Bitboard pieces, Bitboard occupancy) {
+  // The picker appends after moves it keeps for later, so the room is the caller's to check.
   const Move* end = AddSliderMoves(pieces, Line::DIAG, Line::RANK, occupancy, ~occupancy, list + count);
-  return CountWritten(list, end);
+  return static_cast<int>(end - list);
 }

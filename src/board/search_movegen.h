@@ -7,10 +7,10 @@
 
 struct Position;
 
-// Every generator here writes pseudo-legal moves (the mover's king may be left attacked)
-// with bits 15-31 clear into `list`, which holds at least MAX_MOVES entries, and returns
-// the count. Promotions stop at queen and knight: a rook or bishop is never better than a
-// queen except for stalemate tricks the search does not look for.
+// The generators below write pseudo-legal moves (the mover's king may be left attacked)
+// with bits 15-31 clear into `list`, which holds at least MAX_MOVES entries, and return
+// the count. Promotions stop at queen and knight: a rook or bishop does nothing a queen
+// cannot, short of dodging a stalemate.
 
 // Captures towards file a then file h, en passant included, then promotion pushes, then
 // knight, bishop-line, rook-line and king captures.
@@ -44,5 +44,6 @@ int GenerateEnPassant(const Position& pos, Move* list);
 
 // Appends, after the `count` moves already in `list`, the quiet moves of `pieces` along
 // their diagonals, files and ranks (each piece in ascending order, lines DIAG, ANTI, FILE,
-// RANK); squares of `occupancy` stop a line. Returns the new count.
+// RANK); squares of `occupancy` stop a line. `list` must have room for them. Returns the new
+// count.
 int AddQuietLineMoves(Move* list, int count, Bitboard pieces, Bitboard occupancy);

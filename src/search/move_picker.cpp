@@ -32,12 +32,6 @@ constexpr int HASH_MOVE_SCORE = 30000;
 constexpr int PROMOTION_SCORE = 29998;
 constexpr int EN_PASSANT_SCORE = 14;
 
-int PieceTypeOn(const Position& pos, int side, int square) {
-  for (int kind = PAWN; kind <= KING; ++kind)
-    if (pos.pieces[side][kind] & Bit(square)) return kind;
-  return 0;
-}
-
 std::uint32_t WithScore(Move move, int score) {
   return static_cast<std::uint32_t>(move & 0xFFFF) | (static_cast<std::uint32_t>(score) << 16);
 }

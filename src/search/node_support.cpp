@@ -39,10 +39,7 @@ bool GivesDirectCheck(const Position& pos, Move move) {
   const Bitboard enemyKing = pos.pieces[s ^ 1][KING];
   const int to = MoveTo(move);
   const int kind = MoveKindOf(move);
-  int type = 0;
-  for (int k = PAWN; k <= KING; ++k)
-    if (pos.pieces[s][k] & Bit(MoveFrom(move))) type = k;
-  if (kind >= MOVE_PROMO_QUEEN) type = PROMOTION_PIECE[kind];
+  const int type = kind >= MOVE_PROMO_QUEEN ? PROMOTION_PIECE[kind] : PieceTypeOn(pos, s, MoveFrom(move));
   const Bitboard occ = ((pos.pieces[WHITE][ALL] | pos.pieces[BLACK][ALL]) & ~Bit(MoveFrom(move))) | Bit(to);
   switch (type) {
     case PAWN: return PawnAttacks(Bit(to), s) & enemyKing;
@@ -99,10 +96,7 @@ int MoveThreatens(const Position& child) {
   const int mover = SideToMove(child) ^ 1;
   const auto& d = child.pieces[mover ^ 1];
   const Bitboard occ = child.pieces[WHITE][ALL] | child.pieces[BLACK][ALL];
-  int type = 0;
-  for (int k = PAWN; k <= KING; ++k)
-    if (child.pieces[mover][k] & Bit(t)) type = k;
-  switch (type) {
+  switch (PieceTypeOn(child, mover, t)) {
     case PAWN: return PawnAttacks(Bit(t), mover) & (d[ALL] & ~d[PAWN]) ? 2 : 0;
     case KNIGHT:
       if (KnightAttacks[t] & (d[ROOK] | d[QUEEN])) return 2;

@@ -74,9 +74,7 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
     if (!pos.inCheck) {
       // 2. Delta pruning, unless the move checks directly or promotes.
       if (!GivesDirectCheck(pos, move) && kind < MOVE_CASTLE) {
-        int captured = 0;
-        for (int type = PAWN; type <= KING; ++type)
-          if (pos.pieces[SideToMove(pos) ^ 1][type] & Bit(to)) captured = type;
+        const int captured = PieceTypeOn(pos, SideToMove(pos) ^ 1, to);
         if (eval + DELTA_MARGIN + QuiesceValue(phase, captured) < alpha) {
           ++nodeCount;
           continue;

@@ -45,19 +45,28 @@ bool Contains(const RootMoveSet& set, Move move) {
   return std::find(set.moves.begin(), set.moves.begin() + set.count, move) != set.moves.begin() + set.count;
 }
 
+RootMoveSet AllLegalMoves(const Position& pos) {
+  RootMoveSet set{};
+  Move list[MAX_MOVES];
+  const int count = GenerateAll(pos, list);
+  for (int i = 0; i < count; ++i)
+    if (MoveIsLegal(pos, list[i])) set.moves[set.count++] = list[i];
+  return set;
+}
+
 int RemoveMove(RootMoveSet& set, Move move) {
   const auto end = std::remove(set.moves.begin(), set.moves.begin() + set.count, move);
   set.count = static_cast<int>(end - set.moves.begin());
   return set.count;
 }
 
-void ScoreText(int score, char* text) {
+void ScoreText(int score, ScoreTextBuffer& text) {
   if (score > MATE_THRESHOLD)
-    std::snprintf(text, 16, "mate %d", (MATE_VALUE - score) / 2 + 1);
+    std::snprintf(text.data(), text.size(), "mate %d", (MATE_VALUE - score) / 2 + 1);
   else if (score < -MATE_THRESHOLD)
-    std::snprintf(text, 16, "mate %d", -((MATE_VALUE - 1 + score) / 2) - 1);
+    std::snprintf(text.data(), text.size(), "mate %d", -((MATE_VALUE - 1 + score) / 2) - 1);
   else
-    std::snprintf(text, 16, "cp %d", score);
+    std::snprintf(text.data(), text.size(), "cp %d", score);
 }
 
 int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const RootMoveSet& allowed) {
@@ -129,11 +138,11 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
       ++bestChanges;
       CopyPv(pv, move, childPv);
       if (multiPv < 2 && iteration > 4 && !quietSearch) {
-        char scoreText[16];
+        ScoreTextBuffer scoreText;
         ScoreText(score, scoreText);
         const double elapsed = Elapsed();
         std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", iteration,
-                    static_cast<int>(elapsed * 1000), nodeCount, scoreText,
+                    static_cast<int>(elapsed * 1000), nodeCount, scoreText.data(),
                     static_cast<std::uint64_t>(static_cast<double>(nodeCount) / elapsed));
         PrintPvText(pv);
         std::printf("\n");

@@ -23,6 +23,8 @@ struct RootMoveSet {
   int count;
 };
 bool Contains(const RootMoveSet& set, Move move);
+// Every legal move of the position.
+RootMoveSet AllLegalMoves(const Position& pos);
 // Removes `move`; returns the number of moves left.
 int RemoveMove(RootMoveSet& set, Move move);
 
@@ -37,5 +39,6 @@ extern double searchStartTime;
 // Returns the best score, or 0 when stopped.
 int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const RootMoveSet& allowed);
 
-// "cp N" or "mate N" for a score, into a buffer of at least 16 bytes.
-void ScoreText(int score, char* text);
+// "cp N" or "mate N" for a score.
+using ScoreTextBuffer = std::array<char, 32>;
+void ScoreText(int score, ScoreTextBuffer& text);

@@ -16,12 +16,6 @@ constexpr int IID_DEPTH = 10;
 constexpr int SINGULAR_DEPTH = 10;
 constexpr int SINGULAR_MARGIN = 20;
 
-int PieceTypeOn(const Position& pos, int side, int square) {
-  for (int type = PAWN; type <= KING; ++type)
-    if (pos.pieces[side][type] & Bit(square)) return type;
-  return 0;
-}
-
 // The reduced depth of a late move; 2 and 3 half-plies go straight to quiescence.
 int ReducedDepth(int newDepth, int r) {
   const int reduced = newDepth - 2 - r;

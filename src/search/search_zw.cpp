@@ -30,12 +30,6 @@ bool IsTactical(const Position& pos, Move move) {
              : (pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(MoveTo(move))) != 0;
 }
 
-int PieceTypeOn(const Position& pos, int side, int square) {
-  for (int type = PAWN; type <= KING; ++type)
-    if (pos.pieces[side][type] & Bit(square)) return type;
-  return 0;
-}
-
 // The most negative square threat against the side to move's pieces, queens first; the
 // scan ends once the threat is already larger than a piece of the next kind could add.
 int WorstThreat(const Position& pos) {

@@ -83,10 +83,7 @@ void RunBench(int depth) {
     request.depthCap = depth;
     request.budget = 31622400.0;
     request.hardLimit = 31622400.0;
-    Move list[MAX_MOVES];
-    const int count = GenerateAll(root, list);
-    for (int i = 0; i < count; ++i)
-      if (MoveIsLegal(root, list[i])) request.allowed.moves[request.allowed.count++] = list[i];
+    request.allowed = AllLegalMoves(root);
     nodeLimit = ~std::uint64_t{0};
     ponderingFlag = 0;
     const int score = Think(root, request);

@@ -104,16 +104,6 @@ GoRequest Parse(const TokenList& tokens, const Position& root) {
   return go;
 }
 
-// Every legal root move.
-RootMoveSet AllRootMoves(const Position& root) {
-  RootMoveSet set{};
-  Move list[MAX_MOVES];
-  const int count = GenerateAll(root, list);
-  for (int i = 0; i < count; ++i)
-    if (MoveIsLegal(root, list[i])) set.moves[set.count++] = list[i];
-  return set;
-}
-
 SearchRequest MakeRequest(const GoRequest& go, int side) {
   SearchRequest request{};
   request.budget = UNLIMITED_SECONDS;
@@ -160,7 +150,7 @@ void SearchCommand(const TokenList& tokens) {
   ponderingFlag = go.ponder ? 1 : 0;
   SearchRequest request = MakeRequest(go, SideToMove(root));
   // Unknown searchmoves tokens are dropped; with none left every move is searched.
-  request.allowed = go.searchMoves && go.moves.count > 0 ? go.moves : AllRootMoves(root);
+  request.allowed = go.searchMoves && go.moves.count > 0 ? go.moves : AllLegalMoves(root);
   searching = 1;
   openEndedSearch = request.waitForStop ? 1 : 0;
   Think(root, request);

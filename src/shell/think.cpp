@@ -172,9 +172,9 @@ int Think(Position& root, const SearchRequest& request) {
                        [](const PvRecord& a, const PvRecord& b) { return a.score > b.score; });
       if (!quietSearch)
         for (int i = 0; i < lines; ++i) {
-          char text[16];
+          ScoreTextBuffer text;
           ScoreText(records[i].score, text);
-          std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", i + 1, text,
+          std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", i + 1, text.data(),
                       d, records[i].milliseconds, records[i].nodes,
                       PerSecond(records[i].nodes, records[i].milliseconds / 1000.0));
           PrintPv(records[i].pv);
@@ -190,13 +190,13 @@ int Think(Position& root, const SearchRequest& request) {
     score = records[0].score;
     if (mainPv[0] != easyMove) easyMove = 0;
     const double elapsed = ElapsedSince(start);
-    char text[16];
+    ScoreTextBuffer text;
     ScoreText(score, text);
     LogMessage("%5d  %8.1f  %12" PRIu64 "  %8.1f  %7.2f\n", d, elapsed, nodeCount,
                static_cast<double>(nodeCount) / 1000.0 / elapsed, score / 100.0);
     if (!quietSearch) {
       std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", d, Milliseconds(elapsed),
-                  nodeCount, text, PerSecond(nodeCount, elapsed));
+                  nodeCount, text.data(), PerSecond(nodeCount, elapsed));
       PrintPv(mainPv);
       std::printf("\n");
       std::fflush(stdout);

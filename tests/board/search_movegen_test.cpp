@@ -240,7 +240,7 @@ TEST_F(SearchMoveGenTest, CaptureGeneratorsMatchTheFullList) {
     const MoveVector blocks(list, list + GenerateInterpositions(pos, list, targets));
     EXPECT_EQ(Distinct(blocks), Distinct(Filter(all, [&](Move m) {
                 return (targets & Bit(MoveTo(m))) && !(king & Bit(MoveFrom(m))) && MoveKindOf(m) != MOVE_EN_PASSANT &&
-                       (MoveKindOf(m) < MOVE_PROMO_KNIGHT);
+                       MoveKindOf(m) < MOVE_PROMO_KNIGHT;
               })));
   });
   EXPECT_GT(enPassantPositions, 5);
@@ -289,7 +289,7 @@ TEST_F(SearchMoveGenTest, CapturesAndChecksHoldEveryCheckTheyLookFor) {
     const MoveVector written = Generate(GenerateCapturesAndChecks, pos);
     for (const Move m : written) {
       EXPECT_TRUE(Contains(all, m)) << Texts({m})[0];
-      EXPECT_LT(MoveKindOf(m), MOVE_PROMO_KNIGHT) << Texts({m})[0];
+      EXPECT_TRUE(MoveKindOf(m) != MOVE_CASTLE && MoveKindOf(m) < MOVE_PROMO_KNIGHT) << Texts({m})[0];
     }
     for (const Move m : all) {
       const int kind = MoveKindOf(m);

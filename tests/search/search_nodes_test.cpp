@@ -80,19 +80,13 @@ TEST_F(SearchNodesTest, ThinkFindsMatesAndRepeatsItsNodeCount) {
   request.depthCap = 6;
   request.budget = 1e6;
   request.hardLimit = 1e6;
-  Move list[MAX_MOVES];
-  const int count = GenerateAll(pos, list);
-  for (int i = 0; i < count; ++i)
-    if (MoveIsLegal(pos, list[i])) request.allowed.moves[request.allowed.count++] = list[i];
+  request.allowed = AllLegalMoves(pos);
   // Input stays unread, as in the bench: the searches must not consume the test's input.
   benchRunning = 1;
   quietSearch = 1;
   EXPECT_EQ(Think(pos, request), MATE_VALUE - 1);
   Position middle = Setup("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -");
-  request.allowed.count = 0;
-  const int n = GenerateAll(middle, list);
-  for (int i = 0; i < n; ++i)
-    if (MoveIsLegal(middle, list[i])) request.allowed.moves[request.allowed.count++] = list[i];
+  request.allowed = AllLegalMoves(middle);
   std::uint64_t counts[2];
   for (std::uint64_t& nodes : counts) {
     ClearTransTable();
