@@ -2,6 +2,8 @@
 // and repeatable node counts.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "board/position.h"
@@ -101,6 +103,45 @@ TEST_F(SearchNodesTest, ThinkFindsMatesAndRepeatsItsNodeCount) {
   benchRunning = 0;
   EXPECT_EQ(counts[0], counts[1]);
   EXPECT_GT(counts[0], 1000U);
+}
+
+// MultiPV 3: three lines per iteration, best first, none repeating an earlier line's move.
+TEST_F(SearchNodesTest, MultiPvReportsDistinctLinesBestFirst) {
+  Position pos = Setup("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -");
+  SearchRequest request{};
+  request.depthCap = 5;
+  request.budget = 1e6;
+  request.hardLimit = 1e6;
+  request.allowed = AllLegalMoves(pos);
+  benchRunning = 1;
+  multiPv = 3;
+  testing::internal::CaptureStdout();
+  Think(pos, request);
+  const std::string out = testing::internal::GetCapturedStdout();
+  multiPv = 1;
+  benchRunning = 0;
+  std::vector<std::string> last;
+  std::vector<int> scores;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("info multipv 1 ", 0) == 0) {
+      last.clear();
+      scores.clear();
+    }
+    if (line.rfind("info multipv ", 0) != 0) continue;
+    const auto pv = line.find(" pv ");
+    last.push_back(line.substr(pv + 4, line.find(' ', pv + 4) - pv - 4));
+    const auto score = line.find("score cp ");
+    ASSERT_NE(score, std::string::npos) << line;
+    scores.push_back(std::stoi(line.substr(score + 9)));
+  }
+  ASSERT_EQ(last.size(), 3U) << out;
+  EXPECT_NE(last[0], last[1]);
+  EXPECT_NE(last[0], last[2]);
+  EXPECT_NE(last[1], last[2]);
+  EXPECT_GE(scores[0], scores[1]);
+  EXPECT_GE(scores[1], scores[2]);
+  EXPECT_NE(out.find("bestmove " + last[0]), std::string::npos);
 }
 
 }  // namespace
