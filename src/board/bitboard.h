@@ -24,7 +24,15 @@ constexpr std::array<Bitboard, 2> DoubleStepRank = {RANK_4, RANK_5};      // lan
 // Lowest set bit of a non-empty set. The hardware instruction gives the same answers as
 // the folded-multiply table scan (the tests compare the two on every single-bit and random set).
 inline int BitScan(Bitboard b) { return std::countr_zero(b); }
-inline int PopCount(Bitboard b) { return std::popcount(b); }
+
+// Parallel bit count, inline: without a population-count instruction in the baseline
+// instruction set, std::popcount becomes a library call that costs more than these steps.
+constexpr int PopCount(Bitboard x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
 
 // Pawn attack shifts; the masks drop the squares that wrapped round the board edge.
 constexpr Bitboard PawnCapturesTowardA(Bitboard pawns, int side) {

@@ -2,6 +2,7 @@
 // against a slow ray walk.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
 #include "board/position.h"
@@ -25,13 +26,6 @@ int FoldedBitScan(Bitboard b) {
   return table[(f * 0x783A9B23U) >> 26];
 }
 
-int SwarPopCount(Bitboard x) {
-  x = x - ((x >> 1) & 0x5555555555555555ULL);
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-
 class BitboardTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { InitEngineTables(); }
@@ -52,7 +46,7 @@ TEST_F(BitboardTest, BitScanAndPopCountMatchTheReferenceAlgorithms) {
     if (b) {
       ASSERT_EQ(BitScan(b), FoldedBitScan(b)) << std::hex << b;
     }
-    ASSERT_EQ(PopCount(b), SwarPopCount(b)) << std::hex << b;
+    ASSERT_EQ(PopCount(b), std::popcount(b)) << std::hex << b;
   }
 }
 
