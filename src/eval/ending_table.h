@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "board/position.h"
-#include "eval/special_endings.h"
+#include "eval/ending_evaluators.h"
 
 // Result in centipawns from White's view.
 using SpecialEvaluator = int (*)(const Position&);

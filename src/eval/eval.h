@@ -12,7 +12,7 @@
 #include "eval/pawn_structure_tables.h"
 #include "eval/psq_table.h"
 #include "eval/score_pair.h"
-#include "eval/special_endings.h"
+#include "eval/ending_evaluators.h"
 #include "eval/term_tables.h"
 
 // King-safety curve parameters: K, its steepness in thousandths (default 20), and M, its

@@ -12,7 +12,7 @@
 #include "shell/bench.h"
 #include "shell/game.h"
 #include "shell/go_command.h"
-#include "shell/inspect.h"
+#include "shell/debug_commands.h"
 #include "shell/numbers.h"
 #include "shell/options.h"
 #include "shell/search_control.h"

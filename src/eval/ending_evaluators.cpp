@@ -1,5 +1,5 @@
 // Evaluators of king and pawn against king, and of bishop-and-knight mate.
-#include "eval/special_endings.h"
+#include "eval/ending_evaluators.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The "d" and "go perft" commands.
-#include "shell/inspect.h"
+#include "shell/debug_commands.h"
 
 #include <cinttypes>
 #include <cstdio>
