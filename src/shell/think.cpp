@@ -192,8 +192,14 @@ int Think(Position& root, const SearchRequest& request) {
     const double elapsed = ElapsedSince(start);
     ScoreTextBuffer text;
     ScoreText(score, text);
-    LogMessage("%5d  %8.1f  %12" PRIu64 "  %8.1f  %7.2f\n", d, elapsed, nodeCount,
+    LogMessage("%5d  %8.1f  %12" PRIu64 "  %8.1f  %7.2f  ", d, elapsed, nodeCount,
                static_cast<double>(nodeCount) / 1000.0 / elapsed, score / 100.0);
+    for (int i = 0; i < PV_LENGTH && mainPv[i]; ++i) {
+      char move[8];
+      MoveToText(mainPv[i], move);
+      LogMessage(" %s", move);
+    }
+    LogMessage("\n");
     if (!quietSearch) {
       std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", d, Milliseconds(elapsed),
                   nodeCount, text.data(), PerSecond(nodeCount, elapsed));

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <regex>
 
 #include "engine_process.h"
@@ -154,6 +156,25 @@ TEST(GoProcessTest, BenchPrintsItsSignatureLast) {
   const EngineRun commandLine = RunEngine("", {"bench", "3"});
   EXPECT_EQ(commandLine.exitCode, 0);
   EXPECT_EQ(Lines(commandLine.out)[Lines(commandLine.out).size() - 2], lines[lines.size() - 2]);
+}
+
+// With a log, a search writes its root position, iteration table, pawn-table statistics and
+// answer there too.
+TEST(GoProcessTest, SearchesAreLogged) {
+  const std::string path = testing::TempDir() + "sarvik_search_log.txt";
+  std::remove(path.c_str());
+  const EngineRun run = RunEngine("position startpos moves e2e4\ngo depth 4\n", {"-log", path});
+  EXPECT_EQ(run.exitCode, 0);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string log = text.str();
+  EXPECT_NE(log.find("-----[ CTM = 1"), std::string::npos);
+  EXPECT_NE(log.find("DEPTH      TIME         NODES      KNPS    SCORE   PRINCIPAL VARIATION"), std::string::npos);
+  EXPECT_NE(log.find("Etable statistics:"), std::string::npos);
+  // The row of the last iteration ends with the principal variation.
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n    4 .* [a-h][1-8][a-h][1-8]\n)")));
+  EXPECT_NE(log.find("bestmove " + BestMove(run.out)), std::string::npos);
 }
 
 }  // namespace
