@@ -34,6 +34,11 @@ bool IsRepetition(const Position& child) {
 
 int RepetitionScore(int ply) { return ply % 2 == 0 ? -drawScore : drawScore; }
 
+bool IsTactical(const Position& pos, Move move) {
+  const int kind = MoveKindOf(move);
+  return kind == MOVE_EN_PASSANT || kind >= MOVE_PROMO_QUEEN || (pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(MoveTo(move)));
+}
+
 bool GivesDirectCheck(const Position& pos, Move move) {
   const int s = SideToMove(pos);
   const Bitboard enemyKing = pos.pieces[s ^ 1][KING];

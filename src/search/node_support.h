@@ -28,6 +28,9 @@ bool IsRepetition(const Position& child);
 // The score of a repeated position for the side to move there, at `ply`.
 int RepetitionScore(int ply);
 
+// A capture, promotion or en-passant move: searched by the tactical rules, never reduced.
+bool IsTactical(const Position& pos, Move move);
+
 // Whether the moving piece, on its destination square, attacks the enemy king (no discovery).
 bool GivesDirectCheck(const Position& pos, Move move);
 

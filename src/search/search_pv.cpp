@@ -76,7 +76,7 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
     const int to = MoveTo(move);
     const int kind = MoveKindOf(move);
     const bool capture = (pos.pieces[them][ALL] & Bit(to)) != 0;
-    const bool tactical = pos.inCheck || capture || (kind >= MOVE_EN_PASSANT && kind != MOVE_CASTLE);
+    const bool tactical = pos.inCheck || IsTactical(pos, move);
     if (IsRepetition(child)) {
       value = RepetitionScore(ply);
     } else {

@@ -24,12 +24,6 @@ bool HasPiecesBesidesPawns(const Position& pos, int side) {
   return pos.pieces[side][ALL] != (pos.pieces[side][PAWN] | pos.pieces[side][KING]);
 }
 
-bool IsTactical(const Position& pos, Move move) {
-  return MoveKindOf(move) >= MOVE_EN_PASSANT && MoveKindOf(move) != MOVE_CASTLE
-             ? true
-             : (pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(MoveTo(move))) != 0;
-}
-
 // The most negative square threat against the side to move's pieces, queens first; the
 // scan ends once the threat is already larger than a piece of the next kind could add.
 int WorstThreat(const Position& pos) {

@@ -33,6 +33,15 @@ class SearchNodesTest : public testing::Test {
     nodeLimit = ~std::uint64_t{0};
     hardDeadline = 1e18;
   }
+  // A search of every legal move to a fixed depth, with no time limit.
+  static SearchRequest DepthRequest(const Position& pos, int depth) {
+    SearchRequest request{};
+    request.depthCap = depth;
+    request.budget = 1e6;
+    request.hardLimit = 1e6;
+    request.allowed = AllLegalMoves(pos);
+    return request;
+  }
   static Position Setup(const char* fen) {
     Position pos;
     EXPECT_EQ(SetupFromFen(pos, fen), FenStatus::OK) << fen;
@@ -78,11 +87,7 @@ TEST_F(SearchNodesTest, QuiescenceStandsPatAboveBeta) {
 
 TEST_F(SearchNodesTest, ThinkFindsMatesAndRepeatsItsNodeCount) {
   Position pos = Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq -");
-  SearchRequest request{};
-  request.depthCap = 6;
-  request.budget = 1e6;
-  request.hardLimit = 1e6;
-  request.allowed = AllLegalMoves(pos);
+  SearchRequest request = DepthRequest(pos, 6);
   // Input stays unread, as in the bench: the searches must not consume the test's input.
   benchRunning = 1;
   quietSearch = 1;
@@ -108,11 +113,7 @@ TEST_F(SearchNodesTest, ThinkFindsMatesAndRepeatsItsNodeCount) {
 // MultiPV 3: three lines per iteration, best first, none repeating an earlier line's move.
 TEST_F(SearchNodesTest, MultiPvReportsDistinctLinesBestFirst) {
   Position pos = Setup("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -");
-  SearchRequest request{};
-  request.depthCap = 5;
-  request.budget = 1e6;
-  request.hardLimit = 1e6;
-  request.allowed = AllLegalMoves(pos);
+  const SearchRequest request = DepthRequest(pos, 5);
   benchRunning = 1;
   multiPv = 3;
   testing::internal::CaptureStdout();
