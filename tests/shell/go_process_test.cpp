@@ -45,15 +45,27 @@ TEST(GoProcessTest, DepthSearchAnswersOnceWithAPonderMove) {
 }
 
 TEST(GoProcessTest, MatesAreFoundAndReportedAsMate) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -", "mate 1"},
-      {"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq -", "mate 1"},
-      {"k7/8/1K6/8/8/8/8/2R5 w - -", "mate 1"},
-      {"7k/8/5K2/8/8/8/8/6R1 w - -", "mate 2"},
+  struct MateCase {
+    const char* fen;
+    const char* score;
+    const char* move;
   };
-  for (const auto& [fen, expected] : cases) {
+  const MateCase cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -", "mate 1", "a1a8"},
+      {"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq -", "mate 1", "f3f7"},
+      {"k7/8/1K6/8/8/8/8/2R5 w - -", "mate 1", "c1c8"},
+      {"7k/8/5K2/8/8/8/8/6R1 w - -", "mate 2", "f6f7"},
+      // Sacrifices that mate in three (two of them start with a capture, one for Black).
+      {"r3q1kr/ppp5/3p2pQ/8/3PP1b1/5R2/PPP3P1/5RK1 w - -", "mate 3", "f3f8"},
+      {"2Q2n2/2R4p/1p1qpp1k/8/3P3P/3B2P1/5PK1/r7 w - -", "mate 3", "c8f8"},
+      {"r3k2r/pbp2pp1/3b1n2/1p6/3P3p/1B2N1Pq/PP1PQP1P/R1B2RK1 b kq -", "mate 3", "h3h2"},
+  };
+  for (const auto& [fen, score, move] : cases) {
     const EngineRun run = RunEngine(std::string("position fen ") + fen + "\ngo depth 8\n");
-    EXPECT_EQ(FinalScore(run.out), expected) << fen;
+    EXPECT_EQ(FinalScore(run.out), score) << fen;
+    const auto best = LinesStartingWith(run.out, "bestmove ");
+    ASSERT_EQ(best.size(), 1U) << fen;
+    EXPECT_EQ(best[0].substr(9, 4), move) << fen;
   }
 }
 
