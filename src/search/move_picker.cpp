@@ -172,7 +172,7 @@ Move NextMove(MovePicker& p) {
       const int kind = MoveKindOf(move);
       const bool deferrable = p.stageCode == STAGE_CAPTURES || p.stageCode == STAGE_EVASIONS ||
                               p.stageCode == STAGE_CAPTURES_AND_CHECKS;
-      if (deferrable && kind <= MOVE_DOUBLE_STEP && StaticExchange(*p.position, move, 0) < 0) {
+      if (deferrable && kind <= MOVE_DOUBLE_STEP && LosesExchange(*p.position, move)) {
         p.moves[p.deferredCount++] = static_cast<std::uint32_t>(move);
         continue;
       }

@@ -113,7 +113,7 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
         if (child.inCheck) bits += 2;
         if (IsSafePawnAdvance(root, move))
           bits += 2;
-        else if (capture && MoveKindOf(move) <= MOVE_DOUBLE_STEP && !root.inCheck && StaticExchange(root, move, 0) >= 0)
+        else if (capture && MoveKindOf(move) <= MOVE_DOUBLE_STEP && !root.inCheck && !LosesExchange(root, move))
           bits += 1;
       }
       const int childDepth = depth + bits - 2;

@@ -187,7 +187,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
         const int kind = MoveKindOf(move);
         if (extension == 0 && !pos.inCheck && kind <= MOVE_DOUBLE_STEP && (pos.pieces[them][ALL] & Bit(to))) {
           const int window = QuiesceValue(phase, PieceTypeOn(pos, them, to));
-          if (eval < beta && beta < eval + window && StaticExchange(pos, move, 0) >= 0) {
+          if (eval < beta && beta < eval + window && !LosesExchange(pos, move)) {
             ++extension;
             noReduce = true;
           }

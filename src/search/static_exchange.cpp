@@ -95,6 +95,14 @@ int StaticExchange(const Position& pos, Move move, int otherSide) {
   return Exchange(pos, from, to, side, FIRST_VALUE[KindOn(pos, side ^ 1, to)], FIRST_VALUE[KindOn(pos, side, from)]);
 }
 
+bool LosesExchange(const Position& pos, Move move) {
+  const int side = SideToMove(pos);
+  const int victim = FIRST_VALUE[KindOn(pos, side ^ 1, MoveTo(move))];
+  const int capturer = FIRST_VALUE[KindOn(pos, side, MoveFrom(move))];
+  if (victim >= capturer) return false;
+  return Exchange(pos, MoveFrom(move), MoveTo(move), side, victim, capturer) < 0;
+}
+
 // The opponent opens the exchange on the square, so no victim is banked yet.
 int SquareThreat(const Position& pos, int square) {
   const int side = SideToMove(pos);

@@ -1,7 +1,10 @@
 // Static exchange and square threat values, worked by hand from the exchange rules.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine_setup.h"
+#include "random_move.h"
 #include "search/search.h"
 
 namespace {
@@ -70,6 +73,35 @@ TEST_F(StaticExchangeTest, SquareThreatValuesThePieceAtStakeOnItsOwnScale) {
   EXPECT_EQ(SquareThreat(Setup("4k3/8/8/8/3R4/4Pn2/8/7K w - -"), D4), -10 + 3);
   // A queen at stake counts 19 but 10 once it has captured.
   EXPECT_EQ(SquareThreat(Setup("3qk3/8/8/8/3Q4/8/8/3RK3 w - -"), D4), -19 + 10);
+}
+
+// The quick answer skips the loop only where it cannot matter; along random games it must
+// agree with the loop on every pseudo-legal move, captures of every kind included.
+TEST_F(StaticExchangeTest, LosesExchangeAgreesWithTheLoop) {
+  std::mt19937 random(7);
+  int captures = 0;
+  for (int game = 0; game < 40; ++game) {
+    Position positions[201];
+    positions[0] = Setup("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -");
+    for (int ply = 0; ply < 200; ++ply) {
+      const Position& pos = positions[ply];
+      Move list[MAX_MOVES];
+      const int count = GenerateAll(pos, list);
+      for (int i = 0; i < count; ++i) {
+        if (MoveKindOf(list[i]) > MOVE_DOUBLE_STEP) continue;
+        captures += (pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(MoveTo(list[i]))) != 0;
+        if (LosesExchange(pos, list[i]) != (StaticExchange(pos, list[i], 0) < 0)) {
+          FenText fen;
+          PositionToFen(pos, fen);
+          FAIL() << fen.data() << " move " << list[i];
+        }
+      }
+      const Move move = RandomLegalMove(pos, random);
+      if (!move) break;
+      MakeMove(pos, positions[ply + 1], move);
+    }
+  }
+  EXPECT_GT(captures, 10000);
 }
 
 }  // namespace
