@@ -73,7 +73,9 @@ int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvL
       alpha = std::max(score - 1, -INFINITE_SCORE);
       beta = std::min(static_cast<int>(score - 1 + 1.5 * width), INFINITE_SCORE);
       score = RootSearch(root, alpha, beta, depth, pv, allowed);
-      if (!stopFlag && score <= alpha) score = RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
+      // A fail-high that then fails low is unstable: settle it with the full window, whose
+      // score is exact, so no further widening follows.
+      if (!stopFlag && score <= alpha) return RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
     }
   } else if (score <= alpha) {
     while (score <= alpha && !stopFlag) {
@@ -81,7 +83,7 @@ int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvL
       beta = std::min(score + 1, INFINITE_SCORE);
       alpha = std::max(static_cast<int>(score + 1 - 1.5 * width), -INFINITE_SCORE);
       score = RootSearch(root, alpha, beta, depth, pv, allowed);
-      if (!stopFlag && score >= beta) score = RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
+      if (!stopFlag && score >= beta) return RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
     }
   }
   return score;
