@@ -5,12 +5,17 @@ Positions with "bm" (best moves) or "am" (avoid moves) in SAN count as solved wh
 move is a best move (or not an avoided one). Positions with STS scoring ("c9" coordinate moves
 and "c8" points) add the points of the move played. Prints the number solved and the points.
 
-Usage: tools/epd_suite.py ENGINE EPD_FILE [milliseconds per position] [max positions]
+Usage: tools/epd_suite.py [--infinite] ENGINE EPD_FILE [milliseconds per position] [max positions]
 Example: tools/epd_suite.py build/sarvik tests/data/epd/wac.epd 1000
+
+By default each position is searched with "go movetime", so the engine may stop early once its
+best move looks settled. With --infinite it searches with "go infinite" and gets "stop" after
+the given time, so every position gets exactly that much thinking.
 """
 import re
 import subprocess
 import sys
+import time
 
 SAN = re.compile(r"^([NBRQK])?([a-h])?([1-8])?x?([a-h][1-8])(?:=?([NBRQ]))?$")
 
@@ -39,9 +44,14 @@ class Engine:
         self.send("go perft 1")
         return [line.split(":")[0] for line in self.read_until("Nodes searched") if ": " in line]
 
-    def best_move(self, fen, milliseconds):
+    def best_move(self, fen, milliseconds, infinite):
         self.send("position fen " + fen)
-        self.send("go movetime %d" % milliseconds)
+        if infinite:
+            self.send("go infinite")
+            time.sleep(milliseconds / 1000.0)
+            self.send("stop")
+        else:
+            self.send("go movetime %d" % milliseconds)
         return self.read_until("bestmove")[-1].split()[1]
 
     def quit(self):
@@ -100,21 +110,24 @@ def operations(text):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    infinite = "--infinite" in args
+    args = [a for a in args if a != "--infinite"]
+    if len(args) < 2:
         print(__doc__)
         sys.exit(2)
-    engine = Engine(sys.argv[1])
-    milliseconds = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
-    limit = int(sys.argv[4]) if len(sys.argv) > 4 else None
+    engine = Engine(args[0])
+    milliseconds = int(args[2]) if len(args) > 2 else 1000
+    limit = int(args[3]) if len(args) > 3 else None
     solved = tried = points = most = 0
-    with open(sys.argv[2]) as suite:
+    with open(args[1]) as suite:
         for line in suite:
             fields = line.split()
             if len(fields) < 4:
                 continue
             fen = " ".join(fields[:4])
             ops = operations(" ".join(fields[4:]))
-            move = engine.best_move(fen, milliseconds)
+            move = engine.best_move(fen, milliseconds, infinite)
             tried += 1
             if "c9" in ops and "c8" in ops:
                 scores = dict(zip(ops["c9"].split(), (int(p) for p in ops["c8"].split())))
@@ -131,7 +144,8 @@ def main():
             if limit and tried >= limit:
                 break
     engine.quit()
-    print("solved %d of %d at %d ms per position" % (solved, tried, milliseconds))
+    print("solved %d of %d at %d ms per position%s" % (solved, tried, milliseconds,
+                                                       " (go infinite, then stop)" if infinite else ""))
     if most:
         print("points %d of %d (%.1f%%)" % (points, most, 100.0 * points / most))
 
