@@ -8,6 +8,7 @@
 #include "search/search.h"
 #include "shell/bench_positions.h"
 #include "shell/clock.h"
+#include "shell/options.h"
 #include "shell/search_control.h"
 #include "shell/think.h"
 
@@ -69,6 +70,10 @@ void ClearSearchState() {
 void RunBench(int depth) {
   const SearchSettings saved = CurrentSettings();
   ApplySettings(DEFAULT_SETTINGS);
+  // Book moves would skip the searches the signature counts. The probe reads OwnBook, so
+  // the open book file can stay as it is.
+  const int savedOwnBook = ownBook;
+  ownBook = 0;
   quietSearch = 1;
   benchRunning = 1;
   std::uint64_t total = 0;
@@ -95,6 +100,7 @@ void RunBench(int depth) {
   quietSearch = 0;
   benchRunning = 0;
   ApplySettings(saved);
+  ownBook = savedOwnBook;
   ClearSearchState();
   std::printf("\nNodes searched: %" PRIu64 "\n", total);
   std::printf("%" PRIu64 " nodes %" PRIu64 " nps\n", total, static_cast<std::uint64_t>(static_cast<double>(total) / elapsed));

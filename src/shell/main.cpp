@@ -10,10 +10,12 @@
 #include "search/search.h"
 #include "shell/bench.h"
 #include "shell/numbers.h"
+#include "shell/opening_book.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
-  // The book file is opened here once the opening book exists.
+  // Under the default name: "setoption" reopens it when OwnBook or Book File changes.
+  OpenBook();
   InitBoardTables();
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   // "sarvik bench [depth]" runs the bench and ends, for engine-testing frameworks.

@@ -4,6 +4,7 @@
 #include "shell/clock.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
+#include "shell/opening_book.h"
 #include "shell/options.h"
 #include "shell/rebuild_tables.h"
 #include "shell/uci.h"

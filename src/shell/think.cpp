@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "search/search.h"
+#include "shell/opening_book.h"
 #include "shell/search_control.h"
 #include "shell/time_budget.h"
 
@@ -150,7 +151,13 @@ int Think(Position& root, const SearchRequest& request) {
     if (!quietSearch) std::printf("info depth 0 score %s\n", root.inCheck ? "mate 0" : "cp 0");
   }
   const bool infinite = request.waitForStop && !ponderingFlag;
-  for (int d = 1; legalCount > 0 && d <= request.depthCap; ++d) {
+  // The book answers at once, with no search and so no ponder move. Analysis ("go infinite")
+  // and a "searchmoves" list ask what the search makes of the position, so they get no
+  // book move.
+  const bool allMoves = request.allowed.count >= legalCount;
+  const Move bookMove = legalCount > 0 && !infinite && allMoves ? ProbeBook(root) : 0;
+  mainPv[0] = bookMove;
+  for (int d = 1; legalCount > 0 && bookMove == 0 && d <= request.depthCap; ++d) {
     if (!quietSearch) std::printf("info depth %d\n", d);
     const int depth = 2 * d + (addHalfPly ? 1 : 0);
     RootMoveSet open = request.allowed;
