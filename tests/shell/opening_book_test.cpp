@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
-
 // A file under the test temp directory, named per process so parallel runs don't collide.
 std::string TempPath(const std::string& name) {
   return testing::TempDir() + "sarvik_book_" + std::to_string(getpid()) + "_" + name;
