@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cctype>
 #include <cstring>
 
@@ -158,5 +157,4 @@ void SearchCommand(const TokenList& tokens) {
   searching = 0;
   openEndedSearch = 0;
   ponderingFlag = 0;
-  if (inputEnded) std::exit(0);
 }

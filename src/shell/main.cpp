@@ -28,10 +28,8 @@ int main(int argc, char** argv) {
   RebuildTables();
   randomGenerator.seed(static_cast<unsigned>(std::time(nullptr)));
   std::fprintf(stderr, "Sarvik version %s\n", "1.3 VX");
-  if (!ResizeTransTable(hashMegabytes)) {
-    std::fprintf(stderr, "Hash table too big\n");
-    return 1;
-  }
+  // Short of memory, the engine starts with a smaller table rather than not at all.
+  hashMegabytes = AllocateHashTable(hashMegabytes);
   if (bench) {
     RunBench(std::clamp(benchDepth, 1, 100));
     return 0;

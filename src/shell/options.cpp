@@ -8,6 +8,13 @@ int ownBook = 1;
 std::array<char, 4096> bookFileName = {"sarvik.bin"};
 int bestLine = 1;
 int operatorOverheadSeconds = 0;
+int ponderOption = 1;
+int hardC = 20;
+int lmrHalfPlyRange = 21;
+int staticMixPercentage = 15;
+double staticMixFraction = 0.15;
+std::array<int, 10> razorMargins = {125, 125, 300, 300, 300, 300, 300, 300, 300, 300};
+std::array<int, 10> fpConstMargins = {8, 12, 20, 30, 50, 75, 125, 188, 313, 469};
 
 const std::array<SpinOption, 2> SPIN_OPTIONS = {{
     {"Operator overhead seconds", &operatorOverheadSeconds, 0, 20},

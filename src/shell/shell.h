@@ -7,4 +7,5 @@
 #include "shell/opening_book.h"
 #include "shell/options.h"
 #include "shell/rebuild_tables.h"
+#include "shell/set_option.h"
 #include "shell/uci.h"

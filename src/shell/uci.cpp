@@ -10,12 +10,14 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "shell/bench.h"
+#include "shell/command_queue.h"
 #include "shell/game.h"
 #include "shell/go_command.h"
 #include "shell/debug_commands.h"
 #include "shell/numbers.h"
 #include "shell/options.h"
 #include "shell/search_control.h"
+#include "shell/set_option.h"
 #include "shell/think.h"
 #include "shell/tokenize.h"
 
@@ -45,17 +47,7 @@ void IsReadyCommand(const TokenList&) {
 
 void NewGameCommand(const TokenList&) {}
 
-// Until commands can be queued, the ones that would change what a running search looks at
-// are refused while it runs.
-bool RefusedWhileSearching(const TokenList& t) {
-  if (!searching) return false;
-  std::printf("info string %.*s ignored while searching\n", static_cast<int>(t.words[0].size()), t.words[0].data());
-  std::fflush(stdout);
-  return true;
-}
-
 void GoCommand(const TokenList& t) {
-  if (RefusedWhileSearching(t)) return;
   ++goCount;
   if (t.count > 1 && t.words[1] == "perft") {
     PerftCommand(t);
@@ -64,18 +56,7 @@ void GoCommand(const TokenList& t) {
   SearchCommand(t);
 }
 
-void PositionCommandOutsideSearch(const TokenList& t) {
-  if (!RefusedWhileSearching(t)) PositionCommand(t);
-}
-
-void SetOptionCommand(const TokenList& t) {
-  if (RefusedWhileSearching(t)) return;
-  std::printf("info string setoption is not supported yet\n");
-  std::fflush(stdout);
-}
-
 void BenchCommand(const TokenList& t) {
-  if (RefusedWhileSearching(t)) return;
   const int depth = t.count > 1 && IsInteger(t.words[1]) ? ParseIntSaturating(t.words[1]) : DEFAULT_BENCH_DEPTH;
   RunBench(std::clamp(depth, 1, 100));
 }
@@ -90,34 +71,56 @@ void ShowCommand(const TokenList&) { ShowPosition(); }
 
 void EvalCommand(const TokenList&) { ShowEvaluation(); }
 
+// While a search runs (or holds its bestmove back), only the commands that steer it act;
+// the others wait in the queue, so that "stop", "position", "go" sent in one burst run in
+// that order and each "go" gets exactly one "bestmove".
+enum class DuringSearch : std::uint8_t { ACT, QUEUE };
+
 struct Command {
   std::string_view word;
   std::uint32_t hash;
   void (*run)(const TokenList&);
+  DuringSearch duringSearch;
 };
 
-constexpr Command MakeCommand(std::string_view word, void (*run)(const TokenList&)) {
-  return {word, CommandHash(word), run};
+constexpr Command MakeCommand(std::string_view word, void (*run)(const TokenList&),
+                              DuringSearch duringSearch = DuringSearch::QUEUE) {
+  return {word, CommandHash(word), run, duringSearch};
 }
 
 // The hash picks the row; the word is then confirmed, so that another word with the same
 // hash cannot, say, quit the engine.
 constexpr std::array<Command, 12> COMMANDS = {{
-    MakeCommand("uci", UciCommand),
-    MakeCommand("isready", IsReadyCommand),
+    MakeCommand("uci", UciCommand, DuringSearch::ACT),
+    MakeCommand("isready", IsReadyCommand, DuringSearch::ACT),
     MakeCommand("ucinewgame", NewGameCommand),
-    MakeCommand("position", PositionCommandOutsideSearch),
+    MakeCommand("position", PositionCommand),
     MakeCommand("go", GoCommand),
     MakeCommand("setoption", SetOptionCommand),
-    MakeCommand("stop", StopCommand),
-    MakeCommand("ponderhit", PonderHitCommand),
+    MakeCommand("stop", StopCommand, DuringSearch::ACT),
+    MakeCommand("ponderhit", PonderHitCommand, DuringSearch::ACT),
     MakeCommand("bench", BenchCommand),
-    MakeCommand("quit", QuitCommand),
+    MakeCommand("quit", QuitCommand, DuringSearch::ACT),
     MakeCommand("d", ShowCommand),
     MakeCommand("eval", EvalCommand),
 }};
 
 bool InputAvailable() { return goCount <= 1 || LineReady(stdinReader); }
+
+CommandQueue queue;
+std::array<char, MAX_LINE_LENGTH> queuedLine;
+
+void Enqueue(std::string_view line, std::string_view word) {
+  if (PushCommand(queue, line)) return;
+  std::printf("info string command queue full, %.*s dropped\n", static_cast<int>(word.size()), word.data());
+  std::fflush(stdout);
+}
+
+// Runs the held-back lines once no search is active; a queued "go" may queue more.
+void RunQueuedCommands() {
+  std::string_view line;
+  while (!searching && PopCommand(queue, queuedLine, line)) ExecuteLine(line);
+}
 
 }  // namespace
 
@@ -136,7 +139,10 @@ void ExecuteLine(std::string_view line) {
   const std::uint32_t hash = CommandHash(word);
   for (const Command& command : COMMANDS)
     if (command.hash == hash && command.word == word) {
-      command.run(tokens);
+      if (searching && command.duringSearch == DuringSearch::QUEUE)
+        Enqueue(line.substr(0, length), word);
+      else
+        command.run(tokens);
       return;
     }
 }
@@ -151,7 +157,8 @@ void HandleInput() {
   switch (ReadLine(stdinReader, line)) {
     case LineStatus::END_OF_INPUT:
       if (!searching) std::exit(0);
-      // A search in progress answers first; an open-ended one stops now.
+      // A search in progress answers first (an open-ended one stops now); the queued
+      // commands run after it, then the process ends.
       inputEnded = 1;
       if (openEndedSearch || ponderingFlag) {
         stopFlag = 1;
@@ -164,6 +171,8 @@ void HandleInput() {
       return;
     case LineStatus::LINE:
       ExecuteLine(line);
+      RunQueuedCommands();
+      if (inputEnded && !searching) std::exit(0);
       return;
   }
 }

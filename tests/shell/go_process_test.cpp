@@ -151,12 +151,31 @@ TEST(GoProcessTest, GoMateSearchesUntilTheMate) {
   EXPECT_EQ(LinesStartingWith(run.out, "info depth 6 ").size(), 0U);  // stops at the mate, within 2N+1 plies
 }
 
-TEST(GoProcessTest, CommandsThatWouldDisturbASearchAreRefused) {
-  const EngineRun run = RunEngine("position startpos\ngo infinite\nposition fen 8/8/8/8/8/8/8/K6k w - -\ngo depth 3\nstop\nd\n");
-  EXPECT_NE(run.out.find("info string position ignored while searching"), std::string::npos);
-  EXPECT_NE(run.out.find("info string go ignored while searching"), std::string::npos);
-  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
-  EXPECT_NE(run.out.find("Fen: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), std::string::npos);
+// "position" and "go" sent during a search wait for its bestmove and then run in order, so
+// the common burst "stop / position / go" answers for the new position.
+TEST(GoProcessTest, CommandsDuringASearchRunAfterItsBestmove) {
+  const EngineRun run =
+      RunEngine("position startpos\ngo infinite\nposition fen 8/8/8/8/8/8/8/K6k w - -\ngo depth 3\nstop\nd\n");
+  EXPECT_EQ(run.exitCode, 0);
+  const auto best = LinesStartingWith(run.out, "bestmove ");
+  ASSERT_EQ(best.size(), 2U) << run.out;
+  EXPECT_TRUE(std::regex_match(best[0], std::regex("bestmove [a-h][1-8][a-h][1-8] ponder .*"))) << best[0];
+  EXPECT_TRUE(std::regex_match(best[1], std::regex("bestmove a1(a2|b1|b2)( ponder .*)?"))) << best[1];
+  const std::size_t fen = run.out.find("Fen: 8/8/8/8/8/8/8/K6k w - - 0 1");
+  ASSERT_NE(fen, std::string::npos);
+  EXPECT_GT(fen, run.out.find(best[1]));  // "d" waited for the queued search
+}
+
+// Input that ends during a search: the search answers, the queued commands still run (a
+// queued open-ended search stops at once), then the process ends normally.
+TEST(GoProcessTest, EndOfInputRunsTheQueuedCommandsThenEnds) {
+  const EngineRun run =
+      RunEngine("position startpos\ngo infinite\nposition fen 8/8/8/8/8/8/8/K6k w - -\ngo infinite\nd\n", {}, 20);
+  EXPECT_EQ(run.exitCode, 0);
+  const auto best = LinesStartingWith(run.out, "bestmove ");
+  ASSERT_EQ(best.size(), 2U) << run.out;
+  EXPECT_TRUE(std::regex_match(best[1], std::regex("bestmove a1(a2|b1|b2)( ponder .*)?"))) << best[1];
+  EXPECT_NE(run.out.find("Fen: 8/8/8/8/8/8/8/K6k w - - 0 1"), std::string::npos);
 }
 
 TEST(GoProcessTest, BenchPrintsItsSignatureLast) {

@@ -1,0 +1,244 @@
+// Sessions as GUIs and match runners hold them, one line at a time over pipes: every reply
+// comes when expected, and every "go" gets exactly one legal "bestmove" for the position in
+// force.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/position.h"
+#include "engine_process.h"
+#include "engine_setup.h"
+#include "random_move.h"
+
+namespace {
+
+// A game line kept by the test with the engine's own board code: what "position" said.
+struct GameLine {
+  std::vector<Position> positions;
+  std::string moves;  // "e2e4 e7e5 ...", the text sent after "moves"
+};
+
+GameLine StartLine() {
+  GameLine line;
+  line.positions.resize(1);
+  EXPECT_EQ(SetupFromFen(line.positions[0], START_FEN), FenStatus::OK);
+  return line;
+}
+
+std::string Text(Move move) {
+  char text[8];
+  MoveToText(move, text);
+  return text;
+}
+
+// The legal move of the line's last position written `text`, 0 when there is none.
+Move LegalMove(const GameLine& line, const std::string& text) {
+  const Position& pos = line.positions.back();
+  Move list[MAX_MOVES];
+  const int count = GenerateAll(pos, list);
+  for (int i = 0; i < count; ++i)
+    if (MoveIsLegal(pos, list[i]) && Text(list[i]) == text) return list[i];
+  return 0;
+}
+
+void Play(GameLine& line, Move move) {
+  Position next;
+  MakeMove(line.positions.back(), next, move);
+  line.positions.push_back(next);
+  if (!line.moves.empty()) line.moves += ' ';
+  line.moves += Text(move);
+}
+
+std::string PositionCommand(const GameLine& line) {
+  return line.moves.empty() ? "position startpos" : "position startpos moves " + line.moves;
+}
+
+class ProtocolSessionTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitEngineTables(); }
+  void SetUp() override { engine = StartEngine(); }
+  void TearDown() override {
+    std::string rest;
+    if (engine.input >= 0) FinishEngine(engine, rest);
+  }
+
+  std::vector<std::string> Expect(const std::string& prefix, int timeoutSeconds = 30) {
+    bool found = false;
+    std::vector<std::string> lines = ReadUntil(engine, prefix, found, timeoutSeconds);
+    EXPECT_TRUE(found) << "no \"" << prefix << "\" line";
+    return lines;
+  }
+
+  // The move of the "bestmove" line that ends `lines`, checked legal in `line`; its ponder
+  // move, when given, must be legal after it.
+  Move ExpectLegalBestMove(const std::vector<std::string>& lines, const GameLine& line) {
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty()) return 0;
+    std::smatch match;
+    const std::regex pattern("bestmove (\\S+)(?: ponder (\\S+))?");
+    EXPECT_TRUE(std::regex_match(lines.back(), match, pattern)) << lines.back();
+    const Move move = LegalMove(line, match[1]);
+    EXPECT_NE(move, 0) << lines.back() << " after " << PositionCommand(line);
+    if (move != 0 && match[2].matched) {
+      GameLine after = line;
+      Play(after, move);
+      EXPECT_NE(LegalMove(after, match[2]), 0) << lines.back();
+    }
+    return move;
+  }
+
+  // Counts the "bestmove" lines among `lines`.
+  static int BestMoves(const std::vector<std::string>& lines) {
+    int count = 0;
+    for (const std::string& l : lines) count += l.rfind("bestmove ", 0) == 0;
+    return count;
+  }
+
+  EngineSession engine{};
+};
+
+TEST_F(ProtocolSessionTest, HandshakeAnnouncesTheOptionsThenAnswersPings) {
+  Send(engine, "uci");
+  const auto lines = Expect("uciok");
+  ASSERT_GE(lines.size(), 4U);
+  EXPECT_EQ(lines[0].rfind("id name ", 0), 0U);
+  EXPECT_EQ(lines[1].rfind("id author ", 0), 0U);
+  EXPECT_EQ(lines[2], "option name Ponder type check default true");
+  EXPECT_EQ(lines[3], "option name Hash type spin default 32 min 0 max 4096");
+  Send(engine, "isready");
+  EXPECT_EQ(Expect("readyok").size(), 1U);
+}
+
+// A match runner's game: options, new game, then for each move the whole line and a clock.
+TEST_F(ProtocolSessionTest, MatchRunnerGameWithClocksAndGrowingMoveLists) {
+  Send(engine, "uci");
+  Expect("uciok");
+  Send(engine, "setoption name Hash value 16");
+  Send(engine, "setoption name OwnBook value false");
+  Send(engine, "isready");
+  const auto ready = Expect("readyok");
+  EXPECT_EQ(ready.back(), "readyok");
+  Send(engine, "ucinewgame");
+  Send(engine, "isready");
+  Expect("readyok");
+  GameLine line = StartLine();
+  int clock = 3000;
+  for (int ply = 0; ply < 16; ++ply) {
+    Send(engine, PositionCommand(line));
+    Send(engine, "go wtime " + std::to_string(clock) + " btime " + std::to_string(clock) + " winc 20 binc 20");
+    const auto lines = Expect("bestmove");
+    EXPECT_EQ(BestMoves(lines), 1);
+    const Move move = ExpectLegalBestMove(lines, line);
+    if (move == 0) return;
+    Play(line, move);
+    clock -= 50;
+  }
+}
+
+TEST_F(ProtocolSessionTest, LongMoveListsAreFollowedToTheEnd) {
+  GameLine line = StartLine();
+  std::mt19937 random(11);
+  for (int ply = 0; ply < 300; ++ply) {
+    const Move move = RandomLegalMove(line.positions.back(), random);
+    if (move == 0) break;
+    Play(line, move);
+  }
+  Send(engine, PositionCommand(line));
+  Send(engine, "go depth 4");
+  const auto lines = Expect("bestmove");
+  if (RandomLegalMove(line.positions.back(), random) == 0) {  // the random game ended in mate or stalemate
+    EXPECT_EQ(lines.back(), "bestmove 0000");
+    return;
+  }
+  ExpectLegalBestMove(lines, line);
+}
+
+TEST_F(ProtocolSessionTest, PonderHitAndPonderStop) {
+  GameLine line = StartLine();
+  Play(line, LegalMove(line, "e2e4"));
+  Play(line, LegalMove(line, "c7c5"));
+  Send(engine, PositionCommand(line));
+  Send(engine, "go ponder wtime 2000 btime 2000");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Send(engine, "ponderhit");
+  auto lines = Expect("bestmove");
+  EXPECT_EQ(BestMoves(lines), 1);
+  ExpectLegalBestMove(lines, line);
+
+  Send(engine, PositionCommand(line));
+  Send(engine, "go ponder wtime 2000 btime 2000");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  bool early = false;
+  ReadUntil(engine, "bestmove", early, 0);
+  EXPECT_FALSE(early);  // a ponder search never answers on its own
+  Send(engine, "stop");
+  lines = Expect("bestmove");
+  ExpectLegalBestMove(lines, line);
+}
+
+// The burst a GUI sends when the user takes a move back mid-search.
+TEST_F(ProtocolSessionTest, StopBurstThenNewPositionAndGo) {
+  GameLine line = StartLine();
+  Send(engine, "position startpos");
+  Send(engine, "go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Send(engine, "stop");
+  Send(engine, "position startpos moves g1f3");
+  Send(engine, "go depth 5");
+  ExpectLegalBestMove(Expect("bestmove"), line);
+  Play(line, LegalMove(line, "g1f3"));
+  const auto second = Expect("bestmove");
+  EXPECT_EQ(BestMoves(second), 1);
+  ExpectLegalBestMove(second, line);
+  Send(engine, "isready");
+  EXPECT_EQ(Expect("readyok").size(), 1U);  // nothing else was printed: no third bestmove
+}
+
+TEST_F(ProtocolSessionTest, IsreadyDuringASearchIsAnsweredAtOnce) {
+  const GameLine line = StartLine();
+  Send(engine, "position startpos");
+  Send(engine, "go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Send(engine, "isready");
+  const auto lines = Expect("readyok", 5);
+  EXPECT_EQ(BestMoves(lines), 0);
+  Send(engine, "stop");
+  ExpectLegalBestMove(Expect("bestmove"), line);
+}
+
+TEST_F(ProtocolSessionTest, SetoptionDuringASearchTakesEffectAfterIt) {
+  const GameLine line = StartLine();
+  Send(engine, "position startpos");
+  Send(engine, "go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Send(engine, "setoption name MultiPV value 2");
+  Send(engine, "setoption name Hash value 8");
+  Send(engine, "stop");
+  auto lines = Expect("bestmove");
+  for (const std::string& l : lines) EXPECT_EQ(l.rfind("info multipv", 0), std::string::npos) << l;
+  ExpectLegalBestMove(lines, line);
+  lines = Expect("info string Hash table size is now 8 meg");
+  Send(engine, "go depth 3");
+  lines = Expect("bestmove");
+  int multipvLines = 0;
+  for (const std::string& l : lines) multipvLines += l.rfind("info multipv 2 ", 0) == 0;
+  EXPECT_GT(multipvLines, 0);
+  ExpectLegalBestMove(lines, line);
+}
+
+TEST_F(ProtocolSessionTest, QuitDuringASearchEndsAtOnceWithoutBestmove) {
+  Send(engine, "position startpos");
+  Send(engine, "go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Send(engine, "quit");
+  std::string rest;
+  EXPECT_EQ(FinishEngine(engine, rest, 10), 0);
+  EXPECT_EQ(rest.find("bestmove"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// "setoption" through the real handler: each option reaches what it drives, announced values
+// are clamped, and bad values are answered without harm.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <string>
+
+#include "engine_setup.h"
+#include "eval/eval.h"
+#include "search/search.h"
+#include "shell/options.h"
+#include "shell/set_option.h"
+#include "shell/uci.h"
+
+namespace {
+
+class SetOptionTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitEngineTables(); }
+  // Every test leaves the options as the engine starts with them.
+  void TearDown() override {
+    Run({"setoption name Drawscore value -5", "setoption name MultiPV value 1", "setoption name use extensions value true",
+         "setoption name Operator overhead seconds value 0", "setoption name Book File value sarvik.bin",
+         "setoption name OwnBook value true", "setoption name lmr value true",
+         "setoption name move number futility constant value 20", "setoption name ks quad formula multiplier value 3000",
+         "setoption name lmr nonpv start centivalue value 40", "setoption name razor value 125 125 300",
+         "setoption name fpconst value 8 12 20 30 50 75 125 188 313 469", "setoption name Hash value 32"});
+    BuildReductionTables();
+    BuildSearchStartTables();
+  }
+  static std::string Run(std::initializer_list<std::string> lines) {
+    testing::internal::CaptureStdout();
+    for (const std::string& line : lines) ExecuteLine(line);
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(SetOptionTest, AnnouncedSpinsAreClampedAndShownByUci) {
+  Run({"setoption name Drawscore value 10"});
+  EXPECT_EQ(drawScore, 10);
+  EXPECT_EQ(RepetitionScore(0), -10);  // the side that repeats at an even ply
+  EXPECT_EQ(RepetitionScore(1), 10);
+  EXPECT_NE(Run({"uci"}).find("option name Drawscore type spin default 10 min -50 max 50\n"), std::string::npos);
+  Run({"setoption name drawscore value 999"});
+  EXPECT_EQ(drawScore, 50);
+  Run({"setoption name Drawscore value -70"});
+  EXPECT_EQ(drawScore, -50);
+  EXPECT_EQ(Run({"setoption name Drawscore value none"}), "info string drawscore needs a number, not \"none\"\n");
+  EXPECT_EQ(drawScore, -50);
+  Run({"setoption name Operator overhead seconds value 99"});
+  EXPECT_EQ(operatorOverheadSeconds, 20);
+  Run({"setoption name MultiPV value 0"});
+  EXPECT_EQ(multiPv, 1);
+  Run({"setoption name MultiPV value 500"});
+  EXPECT_EQ(multiPv, 99);
+  Run({"setoption name MultiPV value 3"});
+  EXPECT_EQ(multiPv, 3);
+  EXPECT_NE(Run({"uci"}).find("option name MultiPV type spin default 3 min 1 max 99\n"), std::string::npos);
+}
+
+TEST_F(SetOptionTest, ChecksTakeTrueOrFalseInAnyCase) {
+  Run({"setoption name use extensions value FALSE"});
+  EXPECT_EQ(useExtensions, 0);
+  EXPECT_EQ(Run({"setoption name use extensions value maybe"}), "info string maybe not recognized as checkbox argument\n");
+  EXPECT_EQ(useExtensions, 0);
+  Run({"setoption name Use Extensions value true"});
+  EXPECT_EQ(useExtensions, 1);
+  EXPECT_EQ(Run({"setoption name LMR value false"}), "info string LMR set to false\n");
+  EXPECT_EQ(lmrEnabled, 0);
+}
+
+TEST_F(SetOptionTest, UnknownOrNamelessOptionsChangeNothing) {
+  EXPECT_EQ(Run({"setoption name Foo Bar value 1"}), "info string foo bar not recognized\n");
+  EXPECT_EQ(Run({"setoption value 3"}), "info string setoption needs a name\n");
+  EXPECT_EQ(Run({"setoption"}), "info string setoption needs a name\n");
+  EXPECT_EQ(drawScore, -5);
+  EXPECT_EQ(multiPv, 1);
+}
+
+TEST_F(SetOptionTest, HashSizesTheTableOrTurnsItOff) {
+  EXPECT_EQ(Run({"setoption name Hash value 0"}), "info string Hash tables turned OFF\n");
+  EXPECT_EQ(transTable.clusterCount, 0U);
+  EXPECT_EQ(hashMegabytes, 0);
+  EXPECT_EQ(Run({"setoption name Hash value -7"}), "info string Hash tables turned OFF\n");
+  EXPECT_EQ(Run({"setoption name Hash value 1"}), "info string Hash table size is now 1 meg\n");
+  EXPECT_EQ(transTable.clusterCount, 16384U);  // 0.51 x 16384 clusters of 64 bytes, rounded up to a power of two
+  EXPECT_EQ(Run({"setoption name hash value 100"}), "info string Hash table size is now 100 meg\n");
+  EXPECT_EQ(transTable.clusterCount, 1048576U);
+  EXPECT_EQ(AllocateHashTable(-1), 0);
+  EXPECT_EQ(transTable.storage, nullptr);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SARVIK_SANITIZED_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SARVIK_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+
+#ifndef SARVIK_SANITIZED_ALLOCATOR
+// The process's virtual size in bytes.
+std::size_t VirtualSize() {
+  std::FILE* file = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (file != nullptr) {
+    if (std::fscanf(file, "%lu", &pages) != 1) pages = 0;
+    std::fclose(file);
+  }
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// With the address space capped, a large request falls back to the largest half that fits
+// instead of ending the process. (The sanitizer's allocator reserves far more address
+// space than the cap, so this runs only in plain builds.)
+TEST_F(SetOptionTest, HashFallsBackToHalfSizesWhenMemoryIsShort) {
+  EXPECT_EQ(AllocateHashTable(0), 0);  // free the table before measuring
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit capped = old;
+  capped.rlim_cur = VirtualSize() + (300UL << 20);  // room for a table of 256 MB at most
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+  testing::internal::CaptureStderr();
+  const int obtained = AllocateHashTable(2048);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
+  EXPECT_GE(obtained, 1);
+  EXPECT_LT(obtained, 2048);
+  EXPECT_NE(err.find("Hash table too big\n"), std::string::npos);
+  EXPECT_GT(transTable.clusterCount, 0U);
+}
+#endif
+
+TEST_F(SetOptionTest, BookFileKeepsItsCaseAndBlanks) {
+  EXPECT_EQ(Run({"setoption name Book File value Books/My Openings.bin"}),
+            "info string book file is Books/My Openings.bin\n");
+  EXPECT_STREQ(bookFileName.data(), "Books/My Openings.bin");
+  Run({"setoption name book file value a name value.bin"});
+  EXPECT_STREQ(bookFileName.data(), "a name value.bin");
+}
+
+TEST_F(SetOptionTest, TuningParametersReachTheTablesBuiltFromThem) {
+  Run({"setoption name move number futility constant value 10"});
+  BuildSearchStartTables();
+  EXPECT_EQ(moveNumberTerm[0], 30);
+  EXPECT_EQ(moveNumberTerm[16], -10);
+  Run({"setoption name move number futility constant value 99999999999"});
+  EXPECT_EQ(moveNumberFutilityConstant, 1000000);  // saturated, so margin sums cannot overflow
+
+  const auto before = lmrTable[1];
+  Run({"setoption name lmr nonpv start centivalue value 140"});
+  EXPECT_DOUBLE_EQ(lmrNonPvStart, 1.4);
+  BuildReductionTables();
+  EXPECT_EQ(lmrTable[1][0][1], before[0][1] + 1);
+  Run({"setoption name lmr nonpv start centivalue value 100000"});
+  BuildReductionTables();
+  EXPECT_EQ(lmrTable[1][24][127], 127);  // clamped into the table's range
+
+  const int attacked = evalTables.kingSafetyCurve[20];
+  Run({"setoption name ks quad formula multiplier value 6000"});
+  EXPECT_GT(evalTables.kingSafetyCurve[20], attacked);
+}
+
+TEST_F(SetOptionTest, NumberListsReadOnlyTheNumbersGiven) {
+  BuildSearchStartTables();
+  Run({"setoption name razor value 100 200"});
+  EXPECT_EQ(razorMargins[0], 100);
+  EXPECT_EQ(razorMargins[1], 200);
+  EXPECT_EQ(razorMargins[9], 200);
+  Run({"setoption name razor"});
+  Run({"setoption name razor value"});
+  EXPECT_EQ(razorMargins[9], 200);
+  Run({"setoption name fpconst value 1 2"});
+  EXPECT_EQ(fpConstMargins[1], 2);
+  EXPECT_EQ(fpConstMargins[2], 20);
+  Run({"setoption name futility margins value 1 2 3"});
+  EXPECT_EQ(futilityMargin[2], 1);
+  EXPECT_EQ(futilityMargin[4], 3);
+  EXPECT_EQ(futilityMargin[5], 86);  // untouched after the last search start
+  Run({"setoption name futility margins"});
+  EXPECT_EQ(futilityMargin[2], 1);
+  BuildSearchStartTables();
+  EXPECT_EQ(futilityMargin[2], 50);  // every search start replaces them
+}
+
+}  // namespace
