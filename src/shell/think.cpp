@@ -68,8 +68,10 @@ int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvL
   }
   int score = RootSearch(root, alpha, beta, depth, pv, allowed);
   if (stopFlag) return score;
+  // A window already open at the end it failed on cannot widen further: stop there, so no
+  // score at or beyond the bounds can loop forever.
   if (score >= beta) {
-    while (score >= beta && !stopFlag) {
+    while (score >= beta && beta < INFINITE_SCORE && !stopFlag) {
       const int width = beta - alpha;
       alpha = std::max(score - 1, -INFINITE_SCORE);
       beta = std::min(static_cast<int>(score - 1 + 1.5 * width), INFINITE_SCORE);
@@ -79,7 +81,7 @@ int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvL
       if (!stopFlag && score <= alpha) return RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
     }
   } else if (score <= alpha) {
-    while (score <= alpha && !stopFlag) {
+    while (score <= alpha && alpha > -INFINITE_SCORE && !stopFlag) {
       const int width = beta - alpha;
       beta = std::min(score + 1, INFINITE_SCORE);
       alpha = std::max(static_cast<int>(score + 1 - 1.5 * width), -INFINITE_SCORE);

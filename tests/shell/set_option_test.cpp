@@ -11,6 +11,7 @@
 #include "engine_setup.h"
 #include "eval/eval.h"
 #include "search/search.h"
+#include "shell/opening_book.h"
 #include "shell/options.h"
 #include "shell/set_option.h"
 #include "shell/uci.h"
@@ -140,6 +141,20 @@ TEST_F(SetOptionTest, BookFileKeepsItsCaseAndBlanks) {
   EXPECT_STREQ(bookFileName.data(), "Books/My Openings.bin");
   Run({"setoption name book file value a name value.bin"});
   EXPECT_STREQ(bookFileName.data(), "a name value.bin");
+}
+
+TEST_F(SetOptionTest, OwnBookAndBookFileOpenAndCloseTheBook) {
+  const std::string book = std::string(SARVIK_TEST_DATA) + "/books/gm2001.bin";
+  Run({"setoption name Book File value " + book});
+  EXPECT_TRUE(BookIsOpen());
+  Run({"setoption name OwnBook value false"});
+  EXPECT_FALSE(BookIsOpen());
+  Run({"setoption name Book File value " + book});  // a new name does not override OwnBook
+  EXPECT_FALSE(BookIsOpen());
+  Run({"setoption name OwnBook value TRUE"});
+  EXPECT_TRUE(BookIsOpen());
+  Run({"setoption name Book File value " + book + ".missing"});
+  EXPECT_FALSE(BookIsOpen());
 }
 
 TEST_F(SetOptionTest, TuningParametersReachTheTablesBuiltFromThem) {
