@@ -292,7 +292,7 @@ struct Evaluation {
     // away from zero.
     const int v = DivideRoundingHalfAway(s, 24);
     const int r = SideToMove(pos) == WHITE ? v + TempoBonus[phase] : TempoBonus[phase] - v;
-    const int result = DivideRoundingHalfAway(r, 10);
+    const int result = std::clamp(DivideRoundingHalfAway(r, 10), -EVAL_LIMIT, EVAL_LIMIT);
     // 19. Remember it.
     StoreEvalCache(pos.key, result);
     if constexpr (TRACED) {

@@ -14,7 +14,12 @@ constexpr int DivideRoundingHalfAway(int value, int divisor) {
 }
 static_assert(DivideRoundingHalfAway(-5, 10) == -1 && DivideRoundingHalfAway(5, 10) == 1);
 
-// Centipawns from the side to move's view. Writes the evaluation cache and the pawn table.
+// The largest evaluation in centipawns. The search reads anything beyond 31800 as a mate, so
+// king-safety settings pushed to their limits must not reach it.
+constexpr int EVAL_LIMIT = 30000;
+
+// Centipawns from the side to move's view, within +-EVAL_LIMIT. Writes the evaluation cache
+// and the pawn table.
 int Evaluate(const Position& pos);
 
 // The same score computed without reading the evaluation cache (it is still written).

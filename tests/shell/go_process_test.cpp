@@ -178,6 +178,19 @@ TEST(GoProcessTest, EndOfInputRunsTheQueuedCommandsThenEnds) {
   EXPECT_NE(run.out.find("Fen: 8/8/8/8/8/8/8/K6k w - - 0 1"), std::string::npos);
 }
 
+// King-safety settings at their limits make huge evaluations; they must never read as mates
+// (once they did, and the search answered "bestmove 0000" with legal moves on the board).
+TEST(GoProcessTest, ExtremeEvaluationSettingsNeverLookLikeMates) {
+  const EngineRun run = RunEngine(
+      "setoption name ks quad formula multiplier value 100000000\nsetoption name ks quad formula millik value 5000\n"
+      "position startpos moves a2a3 b8c6 d2d3 g7g6 e2e3 c6e5 f2f4 a8b8 d1f3 a7a5 e3e4 d7d6 g1e2 c8d7 d3d4 f7f5 d4d5 "
+      "e5c4 b2b4 b8c8 c1e3 f8g7\ngo depth 4 searchmoves e3c1 e3c5\n");
+  const auto best = LinesStartingWith(run.out, "bestmove ");
+  ASSERT_EQ(best.size(), 1U);
+  EXPECT_TRUE(best[0].rfind("bestmove e3c1", 0) == 0 || best[0].rfind("bestmove e3c5", 0) == 0) << best[0];
+  EXPECT_EQ(FinalScore(run.out).rfind("cp ", 0), 0U) << FinalScore(run.out);
+}
+
 TEST(GoProcessTest, BenchPrintsItsSignatureLast) {
   const EngineRun run = RunEngine("bench 3\n");
   const auto lines = Lines(run.out);
