@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""Self-play referee: plays games between two UCI engines with real clocks and reports time
+forfeits, illegal moves, crashes and hangs, and the largest share of its remaining clock that
+any single move used.
+
+Games start from the positions of an EPD file, each played twice with colours swapped. Only
+mate, stalemate, threefold repetition, the fifty-move rule and insufficient material end a
+game (and a 600-ply cap, counted as a draw); nobody resigns. The engines get "go wtime ...
+btime ... winc ... binc ..." with the clock the referee keeps: the time from sending "go" to
+reading "bestmove" is charged, and a clock that runs below zero loses on time.
+
+Usage: tools/referee.py [--engine PATH] [--opponent PATH] [--games N] [--tc SECONDS+INCREMENT]
+                        [--openings EPD] [--concurrency K] [--hash MB]
+Example: tools/referee.py --engine build/sarvik --games 200 --tc 1+0.01 --concurrency 2
+"""
+import argparse
+import os
+import sys
+import threading
+import time
+
+from uci_engine import Engine, Failure, Oracle
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MAX_PLIES = 600
+
+
+def parse_tc(text):
+    base, _, increment = text.partition("+")
+    return float(base), float(increment or 0)
+
+
+def board_of(placement):
+    squares = {}
+    for rank_index, row in enumerate(placement.split("/")):
+        file = 0
+        for c in row:
+            if c.isdigit():
+                file += int(c)
+            else:
+                squares["abcdefgh"[file] + str(8 - rank_index)] = c
+                file += 1
+    return squares
+
+
+def insufficient(placement):
+    pieces = [c for c in placement if c.isalpha() and c not in "kK"]
+    if any(c in "pPrRqQ" for c in pieces):
+        return False
+    return len(pieces) <= 1
+
+
+class Player:
+    """One engine process, restarted after a crash."""
+
+    def __init__(self, path, hash_mb):
+        self.path = path
+        self.hash_mb = hash_mb
+        self.engine = None
+        self.start()
+
+    def start(self):
+        self.engine = Engine(self.path)
+        self.engine.send("uci")
+        self.wait_for("uciok", 30)
+        self.engine.send("setoption name Hash value %d" % self.hash_mb)
+        self.engine.send("setoption name OwnBook value false")
+        self.engine.send("setoption name Ponder value false")
+
+    def wait_for(self, prefix, timeout):
+        deadline = time.time() + timeout
+        while True:
+            stamp, line = self.engine.next_line(max(0.0, deadline - time.time()))
+            if line is None:
+                raise Failure("no %s within %.0f s" % (prefix, timeout))
+            if line.startswith(prefix):
+                return stamp, line
+
+    def new_game(self):
+        if self.engine.process.poll() is not None:
+            self.start()
+        self.engine.send("ucinewgame")
+        self.engine.send("isready")
+        self.wait_for("readyok", 30)
+
+    def stop(self):
+        try:
+            self.engine.send("quit")
+            self.engine.process.wait(timeout=10)
+        except Exception:
+            self.engine.process.kill()
+
+
+class Stats:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.games = 0
+        self.score = {"win": 0, "draw": 0, "loss": 0}   # for the first engine
+        self.endings = {}
+        self.forfeits = {"time": 0, "illegal": 0, "crash": 0, "hang": 0}
+        self.faults_by = {"engine": 0, "opponent": 0}
+        self.largest_share = 0.0
+        self.largest_at = ""
+        self.moves = 0
+
+    def record(self, result, ending, fault=None, who=None):
+        with self.lock:
+            self.games += 1
+            self.score[result] += 1
+            self.endings[ending] = self.endings.get(ending, 0) + 1
+            if fault:
+                self.forfeits[fault] += 1
+                self.faults_by[who] += 1
+
+
+def play_game(players, names, start_fen, base, increment, oracle, stats, label):
+    """players[0] plays White. Returns (result for White: 1, 0.5, 0), ending, fault, faulty index."""
+    fen = start_fen
+    moves = []
+    clocks = [base, base]
+    seen = {}
+    halfmove = 0
+    for player in players:
+        player.new_game()
+    for ply in range(MAX_PLIES):
+        side = 0 if fen.split()[1] == "w" else 1
+        legal = oracle.legal(fen)
+        if not legal:
+            if oracle.in_check(fen):
+                return (0.0 if side == 0 else 1.0), "mate", None, None
+            return 0.5, "stalemate", None, None
+        key = " ".join(fen.split()[:4])
+        seen[key] = seen.get(key, 0) + 1
+        if seen[key] >= 3:
+            return 0.5, "repetition", None, None
+        if halfmove >= 100:
+            return 0.5, "fifty moves", None, None
+        if insufficient(fen.split()[0]):
+            return 0.5, "insufficient material", None, None
+        player = players[side]
+        engine = player.engine
+        loss = 0.0 if side == 0 else 1.0
+        try:
+            engine.send("position fen %s%s" % (start_fen, " moves " + " ".join(moves) if moves else ""))
+            sent = time.time()
+            engine.send("go wtime %d btime %d winc %d binc %d" % (
+                max(0, int(clocks[0] * 1000)), max(0, int(clocks[1] * 1000)), int(increment * 1000),
+                int(increment * 1000)))
+            stamp, line = player.wait_for("bestmove", clocks[side] + 10)
+        except Failure as failure:
+            crashed = engine.process.poll() is not None
+            print("%s: %s %s at ply %d: %s" % (label, names[side], "crashed" if crashed else "hung", ply, failure))
+            if not crashed:
+                engine.process.kill()
+            player.start()
+            return loss, "crash" if crashed else "hang", "crash" if crashed else "hang", side
+        elapsed = stamp - sent
+        share = elapsed / clocks[side] if clocks[side] > 0 else 1.0
+        with stats.lock:
+            stats.moves += 1
+            if share > stats.largest_share:
+                stats.largest_share = share
+                stats.largest_at = "%s, %s at ply %d: %.3f s of %.3f s" % (label, names[side], ply, elapsed,
+                                                                         clocks[side])
+        clocks[side] -= elapsed
+        if clocks[side] < 0:
+            print("%s: %s lost on time at ply %d (%.3f s over)" % (label, names[side], ply, -clocks[side]))
+            return loss, "time forfeit", "time", side
+        clocks[side] += increment
+        move = line.split()[1] if len(line.split()) > 1 else ""
+        if move not in legal:
+            print("%s: %s played illegal %s in %s" % (label, names[side], line, fen))
+            return loss, "illegal move", "illegal", side
+        board = board_of(fen.split()[0])
+        capture = move[2:4] in board or (board.get(move[:2], "") in "pP" and move[0] != move[2])
+        halfmove = 0 if capture or board.get(move[:2], "") in "pP" else halfmove + 1
+        moves.append(move)
+        fen = oracle.fen_after_move(fen, move)
+    return 0.5, "ply cap", None, None
+
+
+def worker(jobs, args, stats, base, increment):
+    engine = Player(args.engine, args.hash)
+    opponent = Player(args.opponent or args.engine, args.hash)
+    oracle = Oracle(args.engine)
+    try:
+        while True:
+            with stats.lock:
+                if not jobs:
+                    return
+                number, fen = jobs.pop(0)
+            engine_white = number % 2 == 0
+            players = [engine, opponent] if engine_white else [opponent, engine]
+            names = ["engine", "opponent"] if engine_white else ["opponent", "engine"]
+            label = "game %d" % (number + 1)
+            white_score, ending, fault, faulty = play_game(players, names, fen, base, increment, oracle, stats,
+                                                           label)
+            score = white_score if engine_white else 1.0 - white_score
+            result = "win" if score == 1.0 else "loss" if score == 0.0 else "draw"
+            stats.record(result, ending, fault, names[faulty] if fault else None)
+            if stats.games % 10 == 0:
+                print("%d games: +%d =%d -%d" % (stats.games, stats.score["win"], stats.score["draw"],
+                                                 stats.score["loss"]), flush=True)
+    finally:
+        engine.stop()
+        opponent.stop()
+        oracle.quit()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--engine", default="build/sarvik")
+    parser.add_argument("--opponent", default=None, help="another UCI engine; the engine itself by default")
+    parser.add_argument("--games", type=int, default=20)
+    parser.add_argument("--tc", default="1+0.01", help="seconds per game + increment per move")
+    parser.add_argument("--openings", default=os.path.join(HERE, "openings.epd"))
+    parser.add_argument("--concurrency", type=int, default=1)
+    parser.add_argument("--hash", type=int, default=16)
+    args = parser.parse_args()
+    base, increment = parse_tc(args.tc)
+    with open(args.openings) as source:
+        openings = [" ".join(l.split()[:4]) + " 0 1" for l in source if len(l.split()) >= 4]
+    jobs = [(n, openings[(n // 2) % len(openings)]) for n in range(args.games)]
+    stats = Stats()
+    started = time.time()
+    threads = [threading.Thread(target=worker, args=(jobs, args, stats, base, increment))
+               for _ in range(max(1, args.concurrency))]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    print()
+    print("%d games at %s in %.0f s: engine +%d =%d -%d" % (stats.games, args.tc, time.time() - started,
+                                                           stats.score["win"], stats.score["draw"],
+                                                           stats.score["loss"]))
+    print("endings: " + ", ".join("%s %d" % item for item in sorted(stats.endings.items())))
+    print("time forfeits %d, illegal moves %d, crashes %d, hangs %d (engine %d, opponent %d)" % (
+        stats.forfeits["time"], stats.forfeits["illegal"], stats.forfeits["crash"], stats.forfeits["hang"],
+        stats.faults_by["engine"], stats.faults_by["opponent"]))
+    print("moves %d; largest share of the remaining clock used by one move: %.1f%% (%s)" % (
+        stats.moves, 100 * stats.largest_share, stats.largest_at))
+    return 1 if any(stats.forfeits.values()) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,101 @@
+"""Helpers for the tools that drive engines: a UCI process with a reader thread, and an oracle
+that uses a second engine process to say which position a command leaves and which moves are
+legal there (the tools trust the engine's own perft-tested move generator for that)."""
+import queue
+import subprocess
+import threading
+import time
+
+
+class Failure(Exception):
+    pass
+
+
+class Engine:
+    """A process whose output lines are collected by a thread, with arrival times."""
+
+    def __init__(self, path, transcript=None):
+        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.transcript = transcript
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            if self.transcript:
+                self.transcript.write("< " + line)
+            self.lines.put((time.time(), line.rstrip("\n")))
+        self.lines.put((time.time(), None))
+
+    def send(self, line):
+        if self.process.poll() is not None:
+            raise Failure("engine ended (status %s) before: %s" % (self.process.returncode, line))
+        if self.transcript:
+            self.transcript.write("> " + line + "\n")
+        try:
+            self.process.stdin.write(line + "\n")
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            raise Failure("engine closed its input before: %s" % line)
+
+    def next_line(self, timeout):
+        try:
+            stamp, line = self.lines.get(timeout=timeout)
+        except queue.Empty:
+            return None, None
+        if line is None:
+            raise Failure("engine output ended (status %s)" % self.process.wait())
+        return stamp, line
+
+
+class Oracle:
+    """The same engine, asked which position a command leaves and which moves are legal."""
+
+    def __init__(self, path):
+        self.engine = Engine(path)
+        self.engine.send("setoption name Hash value 1")
+        self.engine.send("setoption name OwnBook value false")
+        self.cache = {}
+
+    def _until(self, prefix):
+        lines = []
+        while True:
+            _, line = self.engine.next_line(60)
+            if line is None:
+                raise Failure("oracle timed out")
+            lines.append(line)
+            if line.startswith(prefix):
+                return lines
+
+    def fen_after(self, position_command, previous=None):
+        """The position in force after the command; `previous` is what was in force before (a
+        rejected command keeps it)."""
+        if previous:
+            self.engine.send("position fen " + previous)
+        self.engine.send(position_command)
+        self.engine.send("d")
+        self.engine.send("isready")  # marks the end of the board print
+        return [l for l in self._until("readyok") if l.startswith("Fen: ")][0][5:]
+
+    def legal(self, fen):
+        if fen not in self.cache:
+            self.engine.send("position fen " + fen)
+            self.engine.send("go perft 1")
+            self.engine.send("isready")
+            self.cache[fen] = [l.split(":")[0] for l in self._until("readyok") if ": " in l
+                               and not l.startswith("Nodes")]
+        return self.cache[fen]
+
+    def fen_after_move(self, fen, move):
+        return self.fen_after("position fen %s moves %s" % (fen, move))
+
+    def in_check(self, fen):
+        self.engine.send("position fen " + fen)
+        self.engine.send("d")
+        self.engine.send("isready")
+        return "In check: yes" in self._until("readyok")
+
+    def quit(self):
+        self.engine.send("quit")
+        self.engine.process.wait()
