@@ -133,11 +133,12 @@ SearchRequest MakeRequest(const GoRequest& go, int side) {
   } else {
     request.depthCap = 99;
     request.budget = clockBudget;
+    request.hardLimit = ClockHardLimit(clockBudget, clock);
     return request;
   }
   // Depth, mate or node searches also respect a clock or a move time given with them.
   if (go.moveTime > 0) request.hardLimit = go.moveTime;
-  else if (clockGiven) request.hardLimit = 4.0 * clockBudget;
+  else if (clockGiven) request.hardLimit = ClockHardLimit(clockBudget, clock);
   return request;
 }
 

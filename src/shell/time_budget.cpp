@@ -8,6 +8,10 @@
 namespace {
 
 constexpr double MINIMUM_BUDGET = 0.005;
+// Seconds kept back for the delay between our "bestmove" and the GUI stopping our clock.
+constexpr double LATENCY_RESERVE = 0.02;
+// The search gets at least this long, whatever the clock says.
+constexpr double MINIMUM_HARD_LIMIT = 0.001;
 
 }  // namespace
 
@@ -20,6 +24,10 @@ double ClockBudget(double remaining, double increment, int movesToGo, double ove
   const double rest = std::max(remaining - increment, 0.0);
   const double goal = 0.9 * increment + rest / (increment > 0.00001 ? 32 : 40) - overhead;
   return std::max(std::min(goal, remaining / 6), MINIMUM_BUDGET);
+}
+
+double ClockHardLimit(double budget, double remaining) {
+  return std::min(4.0 * budget, std::max((remaining - LATENCY_RESERVE) / 2, MINIMUM_HARD_LIMIT));
 }
 
 Deadlines MakeDeadlines(double start, double budget) {

@@ -5,6 +5,11 @@
 // move and `movesToGo` moves to the next control (0: sudden death), less `overhead`.
 double ClockBudget(double remaining, double increment, int movesToGo, double overhead);
 
+// The longest a move on the clock may take, in seconds: four budgets, but never more than
+// half of what is left once a reserve for the GUI's and the pipes' delays is kept back, so a
+// short clock is not lost to the time the move takes to reach the GUI.
+double ClockHardLimit(double budget, double remaining);
+
 // The search's decision times, absolute clock readings.
 struct Deadlines {
   double start;
