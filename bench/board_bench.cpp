@@ -57,7 +57,9 @@ void GenerateAllMoves(benchmark::State& state) {
 BENCHMARK_CAPTURE(PerftLeaves, start_depth6, "", 6, false)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(PerftLeaves, kiwipete_depth5, KIWIPETE, 5, false)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(PerftLeaves, start_depth6_make_all, "", 6, true)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(PerftLeaves, kiwipete_depth5_make_all, KIWIPETE, 5, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(PerftLeaves, kiwipete_depth5_make_all, KIWIPETE, 5, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(MakeOneMove);
 BENCHMARK(GenerateAllMoves);
 

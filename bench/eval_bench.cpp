@@ -11,7 +11,6 @@
 
 namespace {
 
-
 std::vector<Position> Positions() {
   InitBoardTables();
   InitZobrist();

@@ -32,8 +32,8 @@ int main() {
     std::printf("    {{\n");
     for (int s = 0; s < 64; ++s) {
       Bitboard magic = 0;
-      if (LineMask[line][s] != 0)
-        do magic = random() & random() & random();
+      if (LineMask[line][s] != 0) do
+          magic = random() & random() & random();
         while (!MagicWorks(line, s, magic));
       std::printf("%s0x%016llXULL,%s", s % 4 == 0 ? "        " : " ", static_cast<unsigned long long>(magic),
                   s % 4 == 3 ? "\n" : "");

@@ -16,10 +16,10 @@ constexpr Bitboard RANK_7 = 0x00FF000000000000ULL;
 constexpr Bitboard RANK_8 = 0xFF00000000000000ULL;
 
 // Per-side rank masks, [side].
-constexpr std::array<Bitboard, 2> PromoRank = {RANK_7, RANK_2};           // pawns whose push promotes
-constexpr std::array<Bitboard, 2> StartRank = {RANK_2, RANK_7};           // pawns that may double-step
-constexpr std::array<Bitboard, 2> DoubleStepCheckRank = {RANK_5, RANK_4}; // enemy king rank a double step can check
-constexpr std::array<Bitboard, 2> DoubleStepRank = {RANK_4, RANK_5};      // landing rank of a double step
+constexpr std::array<Bitboard, 2> PromoRank = {RANK_7, RANK_2};            // pawns whose push promotes
+constexpr std::array<Bitboard, 2> StartRank = {RANK_2, RANK_7};            // pawns that may double-step
+constexpr std::array<Bitboard, 2> DoubleStepCheckRank = {RANK_5, RANK_4};  // enemy king rank a double step can check
+constexpr std::array<Bitboard, 2> DoubleStepRank = {RANK_4, RANK_5};       // landing rank of a double step
 
 // Lowest set bit of a non-empty set. The hardware instruction gives the same answers as
 // the folded-multiply table scan (the tests compare the two on every single-bit and random set).

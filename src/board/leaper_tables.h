@@ -19,10 +19,10 @@ struct Step {
 
 // The two directions of each line, [line][direction].
 constexpr std::array<std::array<Step, 2>, 4> LINE_STEPS = {{
-    {{{1, 1}, {-1, -1}}},   // DIAG: a1-h8
-    {{{-1, 1}, {1, -1}}},   // ANTI: h1-a8
-    {{{0, 1}, {0, -1}}},    // FILE
-    {{{1, 0}, {-1, 0}}},    // RANK
+    {{{1, 1}, {-1, -1}}},  // DIAG: a1-h8
+    {{{-1, 1}, {1, -1}}},  // ANTI: h1-a8
+    {{{0, 1}, {0, -1}}},   // FILE
+    {{{1, 0}, {-1, 0}}},   // RANK
 }};
 
 constexpr std::array<Step, 8> KNIGHT_STEPS = {{{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}}};

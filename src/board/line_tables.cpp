@@ -8,7 +8,8 @@ namespace {
 
 SquareList ListOf(Bitboard squares) {
   SquareList list{};
-  for (; squares; squares &= squares - 1) list.squares[list.count++] = static_cast<std::uint8_t>(std::countr_zero(squares));
+  for (; squares; squares &= squares - 1)
+    list.squares[list.count++] = static_cast<std::uint8_t>(std::countr_zero(squares));
   return list;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+// Three numbers a row, as the table is usually printed.
+// clang-format off
 constexpr std::array<std::uint64_t, 781> POLYGLOT_RANDOM = {
     0x9D39247E33776D41ULL, 0x2AF7398005AAA5C7ULL, 0x44DB015024623547ULL,
     0x9C15F73E62A76AE2ULL, 0x75834465489C0C89ULL, 0x3290AC3A203001BFULL,
@@ -268,3 +270,4 @@ constexpr std::array<std::uint64_t, 781> POLYGLOT_RANDOM = {
     0xD0E4427A5514FB72ULL, 0x77C621CC9FB3A483ULL, 0x67A34DAC4356550BULL,
     0xF8D626AAAF278509ULL,
 };
+// clang-format on

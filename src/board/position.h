@@ -10,28 +10,28 @@
 
 // The board record, copied whole for every move (copy-make, no unmake).
 struct Position {
-  int ctm;                                 // side-to-move counter; bit 0 is the side to move
-  int inCheck;                             // 1 when the side to move is in check
+  int ctm;                                        // side-to-move counter; bit 0 is the side to move
+  int inCheck;                                    // 1 when the side to move is in check
   std::array<std::array<Bitboard, 7>, 2> pieces;  // [side][kind]; kind 0 = all of the side
-  Bitboard castleMask;   // touched castling squares; a right needs its king and rook squares clear
-  Bitboard epSquare;     // en-passant target as a one-bit set, only when a capture is possible
+  Bitboard castleMask;        // touched castling squares; a right needs its king and rook squares clear
+  Bitboard epSquare;          // en-passant target as a one-bit set, only when a capture is possible
   std::uint64_t key;          // Zobrist key
   std::uint64_t pawnKey;      // pawns and kings
   std::uint64_t materialKey;  // material signature
-  ScorePair psqScore;    // material + piece-square, white minus black, millipawns
-  int phase;             // 1 per bishop, 2 per rook, 6 per queen
-  int lastMove;          // the move that produced this record
-  int movedKind;         // kind of the piece that made lastMove
-  int capturedKind;      // kind removed by an ordinary or promotion capture
-  int staticEval;        // written by the search
-  const Position* parent;  // the record this one was made from; null after set-up
+  ScorePair psqScore;         // material + piece-square, white minus black, millipawns
+  int phase;                  // 1 per bishop, 2 per rook, 6 per queen
+  int lastMove;               // the move that produced this record
+  int movedKind;              // kind of the piece that made lastMove
+  int capturedKind;           // kind removed by an ordinary or promotion capture
+  int staticEval;             // written by the search
+  const Position* parent;     // the record this one was made from; null after set-up
 };
 
 constexpr int SideToMove(const Position& pos) { return pos.ctm & 1; }
 
-#include "board/keys.h"
 #include "board/fen.h"
+#include "board/keys.h"
+#include "board/make_move.h"
 #include "board/move.h"
 #include "board/movegen.h"
 #include "board/search_movegen.h"
-#include "board/make_move.h"

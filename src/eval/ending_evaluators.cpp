@@ -16,7 +16,7 @@ constexpr int KPK_WIN_BASE = 450;  // centipawns
 constexpr int KPK_WIN_PER_RANK = 16;
 constexpr int KPK_DRAW = 3;
 
-constexpr int KBNK_BASE = 400;         // centipawns
+constexpr int KBNK_BASE = 400;          // centipawns
 constexpr int KBNK_CORNER_WEIGHT = 20;  // per step of the weak king from the right corner
 constexpr int KBNK_KING_WEIGHT = 4;     // per king step between the two kings
 constexpr int KBNK_KNIGHT_WEIGHT = 2;   // per king step between the weak king and the knight

@@ -20,8 +20,8 @@ void StoreEnding(std::uint64_t key, const EndingSpec& row, int bonus) {
     std::fputs("Hash conflict in ending tables\n", stderr);
     std::exit(1);
   }
-  entry = {static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32), 1, 0, row.scale, bonus,
-           row.evaluator};
+  entry = {
+      static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32), 1, 0, row.scale, bonus, row.evaluator};
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ struct EndingSpec {
 
 // Each row also serves its colour swap, with the bonus negated, so that it counts against
 // the same (stronger) side.
+// One signature a row.
+// clang-format off
 inline constexpr std::array<EndingSpec, 28> ENDING_SPECS = {{
     {"", 0.0, 0, nullptr},
     {"B", 0.0, 0, nullptr},
@@ -71,6 +73,7 @@ inline constexpr std::array<EndingSpec, 28> ENDING_SPECS = {{
     {"Rr", 0.05, 0, nullptr},
     {"-", 0.0, 0, nullptr},
 }};
+// clang-format on
 
 // Material key of a signature: the wrapping sum of MaterialWeight over its letters, with
 // the colours exchanged when `swapColours` is set.

@@ -1,6 +1,7 @@
 // Chief header of the evaluation: score pairs, the fixed tables and the option-dependent tables.
 #pragma once
 
+#include "eval/ending_evaluators.h"
 #include "eval/ending_table.h"
 #include "eval/eval_cache.h"
 #include "eval/eval_tables.h"
@@ -8,11 +9,10 @@
 #include "eval/kpk_bitbase.h"
 #include "eval/mobility_tables.h"
 #include "eval/passed_pawn_tables.h"
-#include "eval/pawn_table.h"
 #include "eval/pawn_structure_tables.h"
+#include "eval/pawn_table.h"
 #include "eval/psq_table.h"
 #include "eval/score_pair.h"
-#include "eval/ending_evaluators.h"
 #include "eval/term_tables.h"
 
 // King-safety curve parameters: K, its steepness in thousandths (default 20), and M, its

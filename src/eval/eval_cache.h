@@ -22,9 +22,7 @@ constexpr int EVAL_CACHE_SIZE = 4096;
 // An empty slot holds a keyLow whose low 12 bits name another slot. Every key probed in a
 // slot has that slot's number there, so an empty slot never matches, not even the key 0
 // that an all-zero entry would claim.
-constexpr EvalCacheEntry EmptyEvalCacheEntry(int slot) {
-  return {static_cast<std::uint32_t>(slot ^ 1), 0, 0, 0};
-}
+constexpr EvalCacheEntry EmptyEvalCacheEntry(int slot) { return {static_cast<std::uint32_t>(slot ^ 1), 0, 0, 0}; }
 
 // Written by StoreEvalCache (the evaluation, for results that went through the general
 // terms) and emptied by ClearEvalCache whenever the evaluation's tables are rebuilt.

@@ -22,9 +22,9 @@ constexpr int BISHOP_COUNT = 28;
 constexpr int KING_SIDE_RIGHT = 150;
 constexpr int QUEEN_SIDE_RIGHT = 60;
 constexpr ScorePair BISHOP_PAIR = MakeScorePair(300, 500);
-constexpr ScorePair KNIGHT_OUTPOST = MakeScorePair(65, 175);       // once per side
-constexpr ScorePair HANGING_MINOR = MakeScorePair(-80, -120);      // once per side
-constexpr ScorePair ROOK_BEHIND_PASSER = MakeScorePair(50, 300);   // once per rook
+constexpr ScorePair KNIGHT_OUTPOST = MakeScorePair(65, 175);      // once per side
+constexpr ScorePair HANGING_MINOR = MakeScorePair(-80, -120);     // once per side
+constexpr ScorePair ROOK_BEHIND_PASSER = MakeScorePair(50, 300);  // once per rook
 // Opposite-coloured bishops with nothing else: each pawn counts 5250/8 less, in 1/24 millipawns.
 constexpr int OPPOSITE_BISHOP_PAWN = 5250;
 constexpr int OPPOSITE_BISHOP_PHASE = 14;
@@ -44,9 +44,7 @@ constexpr std::array<int, 64> KingAttackBase = MakeKingAttackBase();
 
 constexpr int RelativeSquare(int side, int square) { return side == WHITE ? square : square ^ 56; }
 
-int Distance(int a, int b) {
-  return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
-}
+int Distance(int a, int b) { return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b))); }
 
 template <std::size_t N>
 ScorePair Entry(const std::array<ScorePair, N>& table, int index) {
@@ -95,7 +93,8 @@ struct Evaluation {
   void AddCastlingRights(int side) {
     const Bitboard kingSide = side == WHITE ? WHITE_KING_SIDE : BLACK_KING_SIDE;
     const Bitboard queenSide = side == WHITE ? WHITE_QUEEN_SIDE : BLACK_QUEEN_SIDE;
-    const int bonus = ((pos.castleMask & kingSide) ? 0 : KING_SIDE_RIGHT) + ((pos.castleMask & queenSide) ? 0 : QUEEN_SIDE_RIGHT);
+    const int bonus =
+        ((pos.castleMask & kingSide) ? 0 : KING_SIDE_RIGHT) + ((pos.castleMask & queenSide) ? 0 : QUEEN_SIDE_RIGHT);
     if (bonus) Add(side, TERM_CASTLING, MakeScorePair(bonus, 0));
   }
 
@@ -180,7 +179,8 @@ struct Evaluation {
 
   void AddKingSafety(int side, int units) {
     // Without a queen an attack on the king rarely carries; only queen-led attacks count.
-    if (pos.pieces[side][QUEEN]) Add(side, TERM_KING_SAFETY, evalTables.kingSafetyScore[std::min(units, KING_SAFETY_UNITS - 1)]);
+    if (pos.pieces[side][QUEEN])
+      Add(side, TERM_KING_SAFETY, evalTables.kingSafetyScore[std::min(units, KING_SAFETY_UNITS - 1)]);
   }
 
   void AddPassedPawns(int side, const PawnEntry& pawns) {
@@ -194,7 +194,8 @@ struct Evaluation {
       if (rank < 3) continue;
       const int stop = side == WHITE ? square + 8 : square - 8;
       // Defended by a pawn or standing beside one.
-      const Bitboard supporters = PawnAttacks(Bit(square), them) | ((Bit(square) << 1) & NOT_FILE_A) | ((Bit(square) >> 1) & NOT_FILE_H);
+      const Bitboard supporters =
+          PawnAttacks(Bit(square), them) | ((Bit(square) << 1) & NOT_FILE_A) | ((Bit(square) >> 1) & NOT_FILE_H);
       if (supporters & pos.pieces[side][PAWN]) Add(side, TERM_PASSED_PAWNS, PassedPawnSupported[rank]);
       // The path to promotion: empty and unguarded, or not, against a bare king or pieces.
       const Bitboard path = ForwardFile[side][square];
@@ -216,7 +217,8 @@ struct Evaluation {
     // A knight or bishop attacked and defended by nothing.
     const Bitboard defended = attacks[side] | pawnAttacks[side] | KingAttacks[kingSquare[side]];
     const Bitboard attacked = attacks[them] | pawnAttacks[them] | KingAttacks[kingSquare[them]];
-    if ((pos.pieces[side][KNIGHT] | pos.pieces[side][BISHOP]) & attacked & ~defended) Add(side, TERM_THREATS, HANGING_MINOR);
+    if ((pos.pieces[side][KNIGHT] | pos.pieces[side][BISHOP]) & attacked & ~defended)
+      Add(side, TERM_THREATS, HANGING_MINOR);
   }
 
   int Run() {

@@ -28,14 +28,14 @@ int EvaluateUncached(const Position& pos);
 // Per-side terms accumulated into the side's ScorePair, in millipawns.
 enum EvalTerm : int {
   TERM_CASTLING,
-  TERM_KNIGHTS,      // pawn-count adjustment, outpost
-  TERM_BISHOPS,      // pawns on the bishop's colour
-  TERM_ROOKS,        // pawn-count adjustment, open files, seventh rank, behind passed pawns
+  TERM_KNIGHTS,  // pawn-count adjustment, outpost
+  TERM_BISHOPS,  // pawns on the bishop's colour
+  TERM_ROOKS,    // pawn-count adjustment, open files, seventh rank, behind passed pawns
   TERM_MOBILITY,
   TERM_KING_SAFETY,  // the side's attack on the enemy king
   TERM_PAWN_THREATS,
   TERM_PASSED_PAWNS,
-  TERM_THREATS,      // enemy pieces under attack, own minor pieces left hanging
+  TERM_THREATS,  // enemy pieces under attack, own minor pieces left hanging
   TERM_BISHOP_PAIR,
   TERM_COUNT
 };
@@ -44,17 +44,17 @@ enum EvalTerm : int {
 struct EvalTrace {
   std::array<std::array<ScorePair, TERM_COUNT>, 2> terms;  // [side][term]
   std::array<PawnTerms, 2> pawnTerms;                      // [side]
-  std::array<ScorePair, 2> material;  // material and piece squares, each side's own view
-  bool special;         // an ending evaluator gave the score
-  double endingScale;   // from the ending table (1.0 when none applies)
-  int endingBonus;      // 1/24 millipawns, white's view
-  int phase;            // clamped to 24
-  int blended;          // S after the blend, 1/24 millipawns, white's view
+  std::array<ScorePair, 2> material;                       // material and piece squares, each side's own view
+  bool special;                                            // an ending evaluator gave the score
+  double endingScale;                                      // from the ending table (1.0 when none applies)
+  int endingBonus;                                         // 1/24 millipawns, white's view
+  int phase;                                               // clamped to 24
+  int blended;                                             // S after the blend, 1/24 millipawns, white's view
   bool oppositeBishops;
-  double scale;         // the scale finally applied
-  int scaled;           // S after every scaling step
-  int tempo;            // millipawns, for the side to move
-  int result;           // centipawns, side to move
+  double scale;  // the scale finally applied
+  int scaled;    // S after every scaling step
+  int tempo;     // millipawns, for the side to move
+  int result;    // centipawns, side to move
 };
 
 // Evaluates with every term recorded (the evaluation cache is not read).

@@ -10,7 +10,8 @@
 template <std::size_t N>
 constexpr std::array<ScorePair, N> AffineTable(int openBase, int endBase, int openStep, int endStep) {
   std::array<ScorePair, N> table{};
-  for (int i = 0; i < static_cast<int>(N); ++i) table[i] = MakeScorePair(openBase + openStep * i, endBase + endStep * i);
+  for (int i = 0; i < static_cast<int>(N); ++i)
+    table[i] = MakeScorePair(openBase + openStep * i, endBase + endStep * i);
   return table;
 }
 

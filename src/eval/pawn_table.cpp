@@ -40,7 +40,8 @@ void AddKingPawnTerms(const Position& pos, int side, PawnTerms& terms) {
   const int enemyKing = BitScan(pos.pieces[them][KING]);
   for (int file = ShelterFirstFile[FileOf(king)]; file < ShelterFirstFile[FileOf(king)] + 3; ++file) {
     const Bitboard shelter = own & FileSet(file) & ForwardRanks[side][king];
-    terms[PAWN_SHELTER] = ScoreAdd(terms[PAWN_SHELTER], KingShelter[shelter ? RelativeRank(side, Rearmost(shelter, side)) : 0]);
+    terms[PAWN_SHELTER] =
+        ScoreAdd(terms[PAWN_SHELTER], KingShelter[shelter ? RelativeRank(side, Rearmost(shelter, side)) : 0]);
   }
   const int first = ShelterFirstFile[FileOf(enemyKing)];
   for (int file = first; file < first + 3; ++file) {
@@ -67,8 +68,8 @@ PawnTerms ComputePawnTerms(const Position& pos, int side) {
     const bool alone = !(neighbours & own);
     // Backward: no pawn beside or behind on the files next to it can ever defend it, and an
     // enemy pawn guards the square it would advance to.
-    const bool behind = !alone && !(neighbours & ~ForwardRanks[side][square] & own) &&
-                        (PawnPushTarget(side, square) & enemyAttacks);
+    const bool behind =
+        !alone && !(neighbours & ~ForwardRanks[side][square] & own) && (PawnPushTarget(side, square) & enemyAttacks);
     isolated += alone;
     backward += behind;
     exposed += (alone || behind) && !(ForwardFile[side][square] & enemy);
@@ -105,7 +106,8 @@ PawnEntry ComputePawnEntry(const Position& pos) {
 const PawnEntry& EvaluatePawns(const Position& pos) {
   ++pawnProbes;
   PawnEntry& entry = PawnTable[pos.pawnKey & (PAWN_TABLE_SIZE - 1)];
-  if (entry.keyLow == static_cast<std::uint32_t>(pos.pawnKey) && entry.keyHigh == static_cast<std::uint32_t>(pos.pawnKey >> 32)) {
+  if (entry.keyLow == static_cast<std::uint32_t>(pos.pawnKey) &&
+      entry.keyHigh == static_cast<std::uint32_t>(pos.pawnKey >> 32)) {
     ++pawnHits;
     return entry;
   }

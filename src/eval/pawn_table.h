@@ -11,7 +11,7 @@ struct Position;
 struct PawnEntry {
   std::uint32_t keyLow;
   std::uint32_t keyHigh;
-  ScorePair score;  // pawn structure, white minus black, millipawns
+  ScorePair score;                                    // pawn structure, white minus black, millipawns
   std::array<std::array<std::uint8_t, 8>, 2> passed;  // [side]: passed pawn squares, 0 ends a short list
 };
 

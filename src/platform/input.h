@@ -13,9 +13,9 @@ constexpr std::size_t MAX_LINE_LENGTH = 1048576;
 struct LineReader {
   int fd;
   bool endOfInput;
-  bool discarding;    // inside a line that outgrew the buffer
-  std::size_t start;  // first unconsumed byte
-  std::size_t end;    // one past the last byte read
+  bool discarding;      // inside a line that outgrew the buffer
+  std::size_t start;    // first unconsumed byte
+  std::size_t end;      // one past the last byte read
   std::size_t scanned;  // bytes from start already known to hold no newline
   std::array<char, MAX_LINE_LENGTH + 1> buffer;
 };

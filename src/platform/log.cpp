@@ -30,7 +30,8 @@ void LogMessage(const char* format, ...) {
   const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   if (length < 0) return;
-  const auto size = static_cast<std::size_t>(length) < sizeof buffer ? static_cast<std::size_t>(length) : sizeof buffer - 1;
+  const auto size =
+      static_cast<std::size_t>(length) < sizeof buffer ? static_cast<std::size_t>(length) : sizeof buffer - 1;
   std::fwrite(buffer, 1, size, logFile);
   std::fflush(logFile);
 }

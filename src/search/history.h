@@ -38,7 +38,7 @@ struct QuietMove {
   int pieceType;
   int from;
   int to;
-  int gain;      // measured change of static evaluation
+  int gain;       // measured change of static evaluation
   bool measured;  // whether the gain was measured
 };
 

@@ -102,8 +102,7 @@ Move RunStage(MovePicker& p, int stage) {
       }
       // A killer equal to the hash move, or one that captures or promotes here, has been or
       // will be returned by another stage: never return a move twice.
-      if (stage != STAGE_HASH &&
-          (WasTried(p, move) || IsCapture(pos, move) || MoveKindOf(move) >= MOVE_PROMO_QUEEN)) {
+      if (stage != STAGE_HASH && (WasTried(p, move) || IsCapture(pos, move) || MoveKindOf(move) >= MOVE_PROMO_QUEEN)) {
         move = 0;
         return 0;
       }
@@ -138,8 +137,7 @@ Move RunStage(MovePicker& p, int stage) {
       p.count = p.deferredCount;
       p.cursor = 0;
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -170,8 +168,8 @@ Move NextMove(MovePicker& p) {
       const Move move = static_cast<Move>(p.moves[p.cursor++] & 0xFFFF);
       if (WasTried(p, move)) continue;
       const int kind = MoveKindOf(move);
-      const bool deferrable = p.stageCode == STAGE_CAPTURES || p.stageCode == STAGE_EVASIONS ||
-                              p.stageCode == STAGE_CAPTURES_AND_CHECKS;
+      const bool deferrable =
+          p.stageCode == STAGE_CAPTURES || p.stageCode == STAGE_EVASIONS || p.stageCode == STAGE_CAPTURES_AND_CHECKS;
       if (deferrable && kind <= MOVE_DOUBLE_STEP && LosesExchange(*p.position, move)) {
         p.moves[p.deferredCount++] = static_cast<std::uint32_t>(move);
         continue;
@@ -199,7 +197,8 @@ int GenerateQuiets(const Position& pos, Move* list) {
   for (Bitboard b = (s == WHITE ? pushers << 8 : pushers >> 8) & empty; b; b &= b - 1)
     list[count++] = MakeMoveCode(BitScan(b) - forward, BitScan(b), MOVE_NORMAL);
   for (Bitboard b = pos.pieces[s][KNIGHT]; b; b &= b - 1)
-    for (Bitboard t = KnightAttacks[BitScan(b)] & empty; t; t &= t - 1) list[count++] = MakeMoveCode(BitScan(b), BitScan(t), MOVE_NORMAL);
+    for (Bitboard t = KnightAttacks[BitScan(b)] & empty; t; t &= t - 1)
+      list[count++] = MakeMoveCode(BitScan(b), BitScan(t), MOVE_NORMAL);
   for (int kind = BISHOP; kind <= ROOK; ++kind)
     for (Bitboard b = pos.pieces[s][kind]; b; b &= b - 1) {
       const int from = BitScan(b);
@@ -212,7 +211,8 @@ int GenerateQuiets(const Position& pos, Move* list) {
     }
   count = AddQuietLineMoves(list, count, pos.pieces[s][QUEEN], occ);
   for (Bitboard b = pos.pieces[s][KING]; b; b &= b - 1)
-    for (Bitboard t = KingAttacks[BitScan(b)] & empty; t; t &= t - 1) list[count++] = MakeMoveCode(BitScan(b), BitScan(t), MOVE_NORMAL);
+    for (Bitboard t = KingAttacks[BitScan(b)] & empty; t; t &= t - 1)
+      list[count++] = MakeMoveCode(BitScan(b), BitScan(t), MOVE_NORMAL);
   const Bitboard once = (s == WHITE ? (pawns & StartRank[s]) << 8 : (pawns & StartRank[s]) >> 8) & empty;
   for (Bitboard b = (s == WHITE ? once << 8 : once >> 8) & empty; b; b &= b - 1)
     list[count++] = MakeMoveCode(BitScan(b) - 2 * forward, BitScan(b), MOVE_DOUBLE_STEP);

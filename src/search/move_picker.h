@@ -8,11 +8,11 @@
 
 // Rows of the stage table.
 enum PickerKind : int {
-  PICK_MAIN = 0,           // zero-window and PV nodes not in check
-  PICK_QUIESCE_WIDE = 1,   // quiescence depth 0, wide window
-  PICK_QUIESCE_ZERO = 2,   // quiescence depth 0 zero window; razoring
-  PICK_QUIESCE_DEEP = 3,   // quiescence below depth 0
-  PICK_EVASIONS = 4,       // any node in check
+  PICK_MAIN = 0,          // zero-window and PV nodes not in check
+  PICK_QUIESCE_WIDE = 1,  // quiescence depth 0, wide window
+  PICK_QUIESCE_ZERO = 2,  // quiescence depth 0 zero window; razoring
+  PICK_QUIESCE_DEEP = 3,  // quiescence below depth 0
+  PICK_EVASIONS = 4,      // any node in check
 };
 
 // Deferred moves are kept at the front of the list; the quiet moves follow them.

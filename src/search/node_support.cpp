@@ -36,7 +36,8 @@ int RepetitionScore(int ply) { return ply % 2 == 0 ? -drawScore : drawScore; }
 
 bool IsTactical(const Position& pos, Move move) {
   const int kind = MoveKindOf(move);
-  return kind == MOVE_EN_PASSANT || kind >= MOVE_PROMO_QUEEN || (pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(MoveTo(move)));
+  return kind == MOVE_EN_PASSANT || kind >= MOVE_PROMO_QUEEN ||
+         (pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(MoveTo(move)));
 }
 
 bool GivesDirectCheck(const Position& pos, Move move) {
@@ -112,8 +113,7 @@ int MoveThreatens(const Position& child) {
     case ROOK:
       if (RookAttacks(t, occ) & d[QUEEN]) return 2;
       return WinningTarget(child, t, RookAttacks(t, occ), d[PAWN] | d[KNIGHT] | d[BISHOP]);
-    case QUEEN:
-      return WinningTarget(child, t, BishopAttacks(t, occ) | RookAttacks(t, occ), d[ALL] & ~d[QUEEN]);
+    case QUEEN: return WinningTarget(child, t, BishopAttacks(t, occ) | RookAttacks(t, occ), d[ALL] & ~d[QUEEN]);
     case KING: return WinningTarget(child, t, KingAttacks[t], d[ALL]);
     default: return 0;
   }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int DELTA_MARGIN = 90;
-constexpr int PROBE_FLOOR = -10;     // no table probe below this depth
+constexpr int PROBE_FLOOR = -10;  // no table probe below this depth
 constexpr int CHECKS_ONLY_DEPTH = -60;
 constexpr int RECAPTURE_DEPTH = -14;  // below it only recaptures of the last move's square
 
@@ -83,8 +83,8 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
       // 3. Deep down only a move onto the last move's origin square is searched; that square
       // was just vacated, so in practice the node stands pat.
       if (depth < RECAPTURE_DEPTH && to != MoveFrom(pos.lastMove)) continue;
-    } else if (best > -31901 && kind <= MOVE_DOUBLE_STEP &&
-               !(pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(to)) && StaticExchange(pos, move, 0) < 0) {
+    } else if (best > -31901 && kind <= MOVE_DOUBLE_STEP && !(pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(to)) &&
+               StaticExchange(pos, move, 0) < 0) {
       // 3. Once mate is averted, quiet evasions that lose material are skipped.
       continue;
     }

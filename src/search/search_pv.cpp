@@ -99,8 +99,10 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
         }
         if (!pos.inCheck && capture && kind <= MOVE_DOUBLE_STEP) {
           const int exchange = StaticExchange(pos, move, 0);
-          if (exchange == 0) extension += 2;
-          else if (exchange > 0) ++extension;
+          if (exchange == 0)
+            extension += 2;
+          else if (exchange > 0)
+            ++extension;
         }
         if (extension < 2 && move == hashMove && depth >= SINGULAR_DEPTH) {
           Move singularBest;

@@ -32,12 +32,13 @@ void BuildReductionTable(std::array<std::array<std::int8_t, 128>, 25>& table, do
 }  // namespace
 
 void BuildSearchStartTables() {
-  for (int depth = 2; depth < 14; ++depth)
-    futilityMargin[depth] = static_cast<int>(50.0 * std::pow(1.2, depth - 2));
+  for (int depth = 2; depth < 14; ++depth) futilityMargin[depth] = static_cast<int>(50.0 * std::pow(1.2, depth - 2));
   for (int i = 0; i < 20; ++i)
-    threatMargin[i] = static_cast<double>(ClampToInt(std::pow(i, 0.25) * selectiveThreatMultiplier + 0.5, -100000000, 100000000));
+    threatMargin[i] =
+        static_cast<double>(ClampToInt(std::pow(i, 0.25) * selectiveThreatMultiplier + 0.5, -100000000, 100000000));
   for (int n = 0; n < 256; ++n)
-    moveNumberTerm[n] = -ClampToInt((std::sqrt(static_cast<double>(n)) - 3.0) * moveNumberFutilityConstant, -100000000, 100000000);
+    moveNumberTerm[n] =
+        -ClampToInt((std::sqrt(static_cast<double>(n)) - 3.0) * moveNumberFutilityConstant, -100000000, 100000000);
 }
 
 void BuildReductionTables() {

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int FUTILITY_DEPTH = 12;      // futility and razoring below this depth
+constexpr int FUTILITY_DEPTH = 12;  // futility and razoring below this depth
 constexpr int NULL_MOVE_DEPTH = 6;
-constexpr int VERIFY_DEPTH = 12;        // null-move fail-highs from here on are verified
+constexpr int VERIFY_DEPTH = 12;  // null-move fail-highs from here on are verified
 constexpr int MULTI_CUT_DEPTH = 101;
 constexpr int RAZOR_MARGIN = 50;
 constexpr int WINNING_EVAL = 400;
@@ -91,9 +91,12 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
     depth -= 2;
   // 6. The estimate refined by the table's bound.
   int refined = eval;
-  if (tableBound == BOUND_EXACT) refined = tableScore;
-  else if (tableBound == BOUND_LOWER) refined = std::max(eval, tableScore);
-  else if (tableBound == BOUND_UPPER) refined = std::min(eval, tableScore);
+  if (tableBound == BOUND_EXACT)
+    refined = tableScore;
+  else if (tableBound == BOUND_LOWER)
+    refined = std::max(eval, tableScore);
+  else if (tableBound == BOUND_UPPER)
+    refined = std::min(eval, tableScore);
 
   // Pruning before the moves.
   if (!afterNull && !pos.inCheck && std::abs(beta) <= MATE_THRESHOLD && !(refined < beta - 10 && cutFlag == 0)) {

@@ -36,8 +36,8 @@ HashEntry& Victim(HashCluster& cluster) {
   for (int i = 1; i < 4; ++i) {
     const HashEntry& current = cluster.entries[victim];
     const HashEntry& candidate = cluster.entries[i];
-    const int preference = (IsCurrent(current) ? 2 : 0) - (IsCurrent(candidate) ? 2 : 0) +
-                           (candidate.depth < current.depth ? 1 : 0);
+    const int preference =
+        (IsCurrent(current) ? 2 : 0) - (IsCurrent(candidate) ? 2 : 0) + (candidate.depth < current.depth ? 1 : 0);
     if (preference > 0) victim = i;
   }
   return cluster.entries[victim];

@@ -55,9 +55,7 @@ struct TransTable {
 // at each "go", all between searches; its entries are written by StoreTransTable during a search.
 extern TransTable transTable;
 
-constexpr std::uint64_t EntryKey(const HashEntry& entry) {
-  return std::uint64_t{entry.keyHigh} << 32 | entry.keyLow;
-}
+constexpr std::uint64_t EntryKey(const HashEntry& entry) { return std::uint64_t{entry.keyHigh} << 32 | entry.keyLow; }
 constexpr int EntryBound(const HashEntry& entry) { return entry.flags & 15; }
 // Sign-extended from the high nibble of flags.
 constexpr int EntryCutFlag(const HashEntry& entry) { return static_cast<std::int8_t>(entry.flags) >> 4; }

@@ -25,9 +25,25 @@ struct SearchSettings {
 };
 
 SearchSettings CurrentSettings() {
-  return {multiPv, drawScore, useExtensions, lmrEnabled, mcExclusive, addHalfPly, selectivityBaseMargin,
-          selectiveIncrement, moveNumberFutilityConstant, hardMovesOne, hardMovesTwo, selectiveThreatMultiplier,
-          historyMaxCount, hardPruneScoreThreshold, lmrPvStart, lmrPvLow, lmrPvHigh, lmrNonPvStart, lmrNonPvLow,
+  return {multiPv,
+          drawScore,
+          useExtensions,
+          lmrEnabled,
+          mcExclusive,
+          addHalfPly,
+          selectivityBaseMargin,
+          selectiveIncrement,
+          moveNumberFutilityConstant,
+          hardMovesOne,
+          hardMovesTwo,
+          selectiveThreatMultiplier,
+          historyMaxCount,
+          hardPruneScoreThreshold,
+          lmrPvStart,
+          lmrPvLow,
+          lmrPvHigh,
+          lmrNonPvStart,
+          lmrNonPvLow,
           lmrNonPvHigh};
 }
 
@@ -54,7 +70,8 @@ void ApplySettings(const SearchSettings& s) {
   lmrNonPvHigh = s.lmrNonPvHigh;
 }
 
-constexpr SearchSettings DEFAULT_SETTINGS = {1, -5, 1, 1, 1, 0, 20, 5, 20, 6, 9, 50, 100, 0.0, 0.40, 1.65, 3.30, 0.40, 3.30, 6.60};
+constexpr SearchSettings DEFAULT_SETTINGS = {1, -5, 1,   1,   1,    0,    20,   5,    20,   6,
+                                             9, 50, 100, 0.0, 0.40, 1.65, 3.30, 0.40, 3.30, 6.60};
 
 void ClearSearchState() {
   ClearTransTable();
@@ -103,6 +120,7 @@ void RunBench(int depth) {
   ownBook = savedOwnBook;
   ClearSearchState();
   std::printf("\nNodes searched: %" PRIu64 "\n", total);
-  std::printf("%" PRIu64 " nodes %" PRIu64 " nps\n", total, static_cast<std::uint64_t>(static_cast<double>(total) / elapsed));
+  std::printf("%" PRIu64 " nodes %" PRIu64 " nps\n", total,
+              static_cast<std::uint64_t>(static_cast<double>(total) / elapsed));
   std::fflush(stdout);
 }

@@ -36,8 +36,8 @@ constexpr BookEntry DecodeBookEntry(const BookEntryBytes& bytes) {
   };
   return {field(0, 8), static_cast<std::uint16_t>(field(8, 2)), static_cast<std::uint16_t>(field(10, 2))};
 }
-static_assert(DecodeBookEntry({0x46, 0x3b, 0x96, 0x18, 0x16, 0x91, 0xfc, 0x9c, 0x03, 0x1c, 0x01, 0x02, 9, 9, 9, 9}).key ==
-              0x463b96181691fc9cULL);
+static_assert(DecodeBookEntry({0x46, 0x3b, 0x96, 0x18, 0x16, 0x91, 0xfc, 0x9c, 0x03, 0x1c, 0x01, 0x02, 9, 9, 9, 9})
+                  .key == 0x463b96181691fc9cULL);
 static_assert(DecodeBookEntry({0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x1c, 0x01, 0x02, 9, 9, 9, 9}).move == 0x031c);  // e2e4
 static_assert(DecodeBookEntry({0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x1c, 0x01, 0x02, 9, 9, 9, 9}).weight == 258);
 

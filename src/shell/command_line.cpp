@@ -74,12 +74,8 @@ bool ParseSwitches(int argc, const char* const* argv) {
         *static_cast<int*>(row->target) = 1;
         ++k;
         break;
-      case SWITCH_NONE:
-        ++k;
-        break;
-      default:
-        std::fprintf(stderr, "Error.  Do not understand command line switch.");
-        return false;
+      case SWITCH_NONE: ++k; break;
+      default: std::fprintf(stderr, "Error.  Do not understand command line switch."); return false;
     }
   }
   return true;

@@ -6,17 +6,18 @@
 
 #include "board/perft.h"
 #include "eval/eval.h"
+#include "platform/log.h"
 #include "shell/clock.h"
 #include "shell/game.h"
 #include "shell/numbers.h"
-#include "platform/log.h"
 
 void ShowPosition() {
   const Position& pos = GameStack[gamePly];
   std::printf("\n +---+---+---+---+---+---+---+---+\n");
   for (int rank = 7; rank >= 0; --rank) {
     std::printf(" |");
-    for (int file = 0; file < 8; ++file) std::printf(" %c |", PieceLetter(pos, MakeSquare(file, rank), "PNBRQKpnbrqk "));
+    for (int file = 0; file < 8; ++file)
+      std::printf(" %c |", PieceLetter(pos, MakeSquare(file, rank), "PNBRQKpnbrqk "));
     std::printf(" %d\n +---+---+---+---+---+---+---+---+\n", rank + 1);
   }
   std::printf("   a   b   c   d   e   f   g   h\n\n");
@@ -54,9 +55,9 @@ void ShowEvaluation() {
   if (trace.special) {
     std::printf("Ending evaluator: %d centipawns for the side to move\n", trace.result);
   } else {
-    constexpr const char* TERM_NAMES[TERM_COUNT] = {"Castling", "Knights", "Bishops", "Rooks", "Mobility",
-                                                     "King safety", "Pawn threats", "Passed pawns", "Threats",
-                                                     "Bishop pair"};
+    constexpr const char* TERM_NAMES[TERM_COUNT] = {"Castling", "Knights",     "Bishops",      "Rooks",
+                                                    "Mobility", "King safety", "Pawn threats", "Passed pawns",
+                                                    "Threats",  "Bishop pair"};
     std::printf("Term          |     White     |     Black     |  White-Black\n");
     std::printf("(millipawns)  |   Open    End |   Open    End |   Open    End\n");
     PrintTermRow("Material", trace.material[WHITE], trace.material[BLACK]);

@@ -2,8 +2,8 @@
 #include "shell/go_command.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/log.h"
@@ -35,7 +35,7 @@ struct GoRequest {
   RootMoveSet moves{};
 };
 
-constexpr const char* KEYWORDS[] = {"infinite", "ponder", "nodes",    "wtime", "btime",      "winc",
+constexpr const char* KEYWORDS[] = {"infinite", "ponder",    "nodes",    "wtime", "btime",       "winc",
                                     "binc",     "movestogo", "movetime", "depth", "searchmoves", "mate"};
 
 bool IsKeyword(std::string_view word) {
@@ -77,8 +77,10 @@ GoRequest Parse(const TokenList& tokens, const Position& root) {
     const std::string_view value = hasValue ? tokens.words[i + 1] : std::string_view();
     // Clocks below zero (a small overstep seen by a match runner) count as zero.
     const auto seconds = [&] { return std::max(ParseIntSaturating(value), 0) / 1000.0; };
-    if (word == "infinite") go.infinite = true;
-    else if (word == "ponder") go.ponder = true;
+    if (word == "infinite")
+      go.infinite = true;
+    else if (word == "ponder")
+      go.ponder = true;
     else if (word == "searchmoves") {
       go.searchMoves = true;
       for (; i + 1 < tokens.count && !IsKeyword(tokens.words[i + 1]); ++i)
@@ -90,14 +92,22 @@ GoRequest Parse(const TokenList& tokens, const Position& root) {
       if (word == "nodes") {
         go.nodes = true;
         go.nodeCount = ParseCount(value);
-      } else if (word == "wtime") go.time[WHITE] = seconds();
-      else if (word == "btime") go.time[BLACK] = seconds();
-      else if (word == "winc") go.increment[WHITE] = seconds();
-      else if (word == "binc") go.increment[BLACK] = seconds();
-      else if (word == "movestogo") go.movesToGo = std::max(ParseIntSaturating(value), 0);
-      else if (word == "movetime") go.moveTime = seconds();
-      else if (word == "depth") go.depth = ParseIntSaturating(value);
-      else if (word == "mate") go.mate = std::max(ParseIntSaturating(value), 0);
+      } else if (word == "wtime")
+        go.time[WHITE] = seconds();
+      else if (word == "btime")
+        go.time[BLACK] = seconds();
+      else if (word == "winc")
+        go.increment[WHITE] = seconds();
+      else if (word == "binc")
+        go.increment[BLACK] = seconds();
+      else if (word == "movestogo")
+        go.movesToGo = std::max(ParseIntSaturating(value), 0);
+      else if (word == "movetime")
+        go.moveTime = seconds();
+      else if (word == "depth")
+        go.depth = ParseIntSaturating(value);
+      else if (word == "mate")
+        go.mate = std::max(ParseIntSaturating(value), 0);
       ++i;
     }
   }
@@ -137,8 +147,10 @@ SearchRequest MakeRequest(const GoRequest& go, int side) {
     return request;
   }
   // Depth, mate or node searches also respect a clock or a move time given with them.
-  if (go.moveTime > 0) request.hardLimit = go.moveTime;
-  else if (clockGiven) request.hardLimit = ClockHardLimit(clockBudget, clock);
+  if (go.moveTime > 0)
+    request.hardLimit = go.moveTime;
+  else if (clockGiven)
+    request.hardLimit = ClockHardLimit(clockBudget, clock);
   return request;
 }
 

@@ -54,8 +54,10 @@ std::uint64_t EntryCount(std::FILE* file) {
   while (lo < hi) {
     const std::uint64_t mid = lo + (hi - lo) / 2;
     if (!ReadEntry(file, mid, entry)) return false;
-    if (entry.key < key) lo = mid + 1;
-    else hi = mid;
+    if (entry.key < key)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   if (lo == count || !ReadEntry(file, lo, entry) || entry.key != key) return false;
   first = lo;

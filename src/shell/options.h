@@ -7,19 +7,19 @@
 
 // Option values; defaults at load. Written only by "setoption" (and the bench, which
 // restores what it changes).
-extern int hashMegabytes;  // "Hash": size of the transposition table, megabytes
-extern int ownBook;                // "OwnBook", 0/1
+extern int hashMegabytes;                    // "Hash": size of the transposition table, megabytes
+extern int ownBook;                          // "OwnBook", 0/1
 extern std::array<char, 4096> bookFileName;  // "Book File", a path as given
-extern int bestLine;               // "Best Line", 0/1
-extern int operatorOverheadSeconds;  // "Operator overhead seconds"
-extern int ponderOption;           // "Ponder", 0/1; the GUI decides whether to ponder
+extern int bestLine;                         // "Best Line", 0/1
+extern int operatorOverheadSeconds;          // "Operator overhead seconds"
+extern int ponderOption;                     // "Ponder", 0/1; the GUI decides whether to ponder
 
 // Tuning parameters that "setoption" accepts but nothing reads: kept so that settings
 // files written for them load without complaint.
-extern int hardC;                  // "hardc"
-extern int lmrHalfPlyRange;        // "lmr half ply range"
-extern int staticMixPercentage;    // "static mix percentage"
-extern double staticMixFraction;   // the same / 100
+extern int hardC;                           // "hardc"
+extern int lmrHalfPlyRange;                 // "lmr half ply range"
+extern int staticMixPercentage;             // "static mix percentage"
+extern double staticMixFraction;            // the same / 100
 extern std::array<int, 10> razorMargins;    // "razor"
 extern std::array<int, 10> fpConstMargins;  // "fpconst"
 

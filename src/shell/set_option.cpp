@@ -23,9 +23,9 @@ constexpr int MAX_HASH_MEGABYTES = 4096;
 constexpr int TUNING_LIMIT = 1000000;
 
 struct OptionText {
-  std::string name;      // lower case
-  std::string value;     // as given, words joined by single blanks
-  std::string lowered;   // the value in lower case, for true/false and names
+  std::string name;     // lower case
+  std::string value;    // as given, words joined by single blanks
+  std::string lowered;  // the value in lower case, for true/false and names
 };
 
 std::string Lowered(std::string_view text) {

@@ -62,7 +62,10 @@ int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvL
   int beta = INFINITE_SCORE;
   if (d >= 5 && multiPv <= 1) {
     const int delta = std::max((std::abs(iterationScores[d - 1] - iterationScores[d - 2]) +
-                                std::abs(iterationScores[d - 2] - iterationScores[d - 3])) / 2 + 16, 16);
+                                std::abs(iterationScores[d - 2] - iterationScores[d - 3])) /
+                                       2 +
+                                   16,
+                               16);
     alpha = std::max(iterationScores[d - 1] - delta, -INFINITE_SCORE);
     beta = std::min(iterationScores[d - 1] + delta, INFINITE_SCORE);
   }
@@ -185,8 +188,8 @@ int Think(Position& root, const SearchRequest& request) {
         for (int i = 0; i < lines; ++i) {
           ScoreTextBuffer text;
           ScoreText(records[i].score, text);
-          std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", i + 1, text.data(),
-                      d, records[i].milliseconds, records[i].nodes,
+          std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", i + 1,
+                      text.data(), d, records[i].milliseconds, records[i].nodes,
                       PerSecond(records[i].nodes, records[i].milliseconds / 1000.0));
           PrintPv(records[i].pv);
           std::printf("\n");
@@ -222,9 +225,12 @@ int Think(Position& root, const SearchRequest& request) {
     // Stop decisions between iterations.
     const double now = Clock();
     if (stopAfterIteration && !ponderingFlag) break;
-    if (d >= 7 && easyMove != 0 && now >= deadlines.easy) stopAfterIteration = true;
-    else if (now > deadlines.normal && bestChanges == 1) stopAfterIteration = true;
-    else if (now > deadlines.unstable && bestChanges > 1) stopAfterIteration = true;
+    if (d >= 7 && easyMove != 0 && now >= deadlines.easy)
+      stopAfterIteration = true;
+    else if (now > deadlines.normal && bestChanges == 1)
+      stopAfterIteration = true;
+    else if (now > deadlines.unstable && bestChanges > 1)
+      stopAfterIteration = true;
     if (stopAfterIteration && !ponderingFlag) break;
     if (std::abs(score) >= MATE_THRESHOLD && (request.mateLimit == 0 || IsMateWithin(score, request.mateLimit))) break;
     pollingSuppressed = 0;

@@ -6,12 +6,12 @@
 
 // One search as "go" asked for it.
 struct SearchRequest {
-  int depthCap;          // last iteration, 1..100
-  RootMoveSet allowed;   // the root moves to consider
-  double budget;         // seconds, for the decision times
-  double hardLimit;      // seconds after the start at which the search stops at once
-  bool waitForStop;      // infinite or ponder: the answer waits for "stop" (or "ponderhit")
-  int mateLimit;         // "go mate N": stop at a mate in at most N moves; 0 = none
+  int depthCap;         // last iteration, 1..100
+  RootMoveSet allowed;  // the root moves to consider
+  double budget;        // seconds, for the decision times
+  double hardLimit;     // seconds after the start at which the search stops at once
+  bool waitForStop;     // infinite or ponder: the answer waits for "stop" (or "ponderhit")
+  int mateLimit;        // "go mate N": stop at a mate in at most N moves; 0 = none
 };
 
 // 1 at load and after a new game; the first search then resets the history and builds the

@@ -14,7 +14,8 @@ void ExecuteLine(std::string_view line);
 // djb2 hash of a command word, characters taken as signed 8-bit values.
 constexpr std::uint32_t CommandHash(std::string_view word) {
   std::uint32_t h = 5381;
-  for (const char c : word) h = h * 33 + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+  for (const char c : word)
+    h = h * 33 + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
   return h;
 }
 

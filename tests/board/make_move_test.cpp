@@ -9,8 +9,8 @@
 #include "board/position.h"
 #include "board_test_util.h"
 #include "engine_setup.h"
-#include "random_move.h"
 #include "platform/log.h"
+#include "random_move.h"
 
 namespace {
 

@@ -25,7 +25,8 @@ std::vector<PerftCase> LoadPerftSuite(const std::string& path) {
       std::istringstream parts(field);
       std::string depth;
       std::uint64_t leaves = 0;
-      if (parts >> depth >> leaves && depth.size() > 1 && depth[0] == 'D') c.counts.emplace_back(std::stoi(depth.substr(1)), leaves);
+      if (parts >> depth >> leaves && depth.size() > 1 && depth[0] == 'D')
+        c.counts.emplace_back(std::stoi(depth.substr(1)), leaves);
     }
     cases.push_back(c);
   }

@@ -128,8 +128,8 @@ TEST_F(SearchMoveGenTest, CapturesAndChecksComeInTheirFixedOrder) {
   // the knight on the king's diagonal goes anywhere; queen, bishop and rook keep squares on
   // the king's lines; the inner king steps anywhere.
   EXPECT_EQ(Texts(Generate(GenerateCapturesAndChecks, FromFen("8/P7/8/4k3/1b4p1/2P2P2/QBKP3N/6R1 w - - 0 1"))),
-            (TextVector{"c3b4", "f3g4", "f3f4", "d2d4", "c3c4", "a7a8q", "h2f1", "h2g4", "a2d5", "a2e6", "a2a1",
-                        "a2a5", "b2a1", "g1g4", "g1e1", "c2b1", "c2c1", "c2d1", "c2b3", "c2d3"}));
+            (TextVector{"c3b4", "f3g4", "f3f4", "d2d4", "c3c4", "a7a8q", "h2f1", "h2g4", "a2d5", "a2e6",
+                        "a2a1", "a2a5", "b2a1", "g1g4", "g1e1", "c2b1",  "c2c1", "c2d1", "c2b3", "c2d3"}));
   // The rook between the bishop and the king goes anywhere; the king on the edge stays.
   EXPECT_EQ(Texts(Generate(GenerateCapturesAndChecks, FromFen("4k3/8/2R5/8/B7/8/8/7K w - - 0 1"))),
             (TextVector{"a4b5", "c6c1", "c6c2", "c6c3", "c6c4", "c6c5", "c6c7", "c6c8", "c6a6", "c6b6", "c6d6", "c6e6",
@@ -178,8 +178,8 @@ TEST_F(SearchMoveGenTest, IsPseudoLegalChecksRememberedMovesAgainstThePosition) 
   EXPECT_EQ(IsPseudoLegal(start, MakeMoveCode(G1, F3, MOVE_PROMO_KNIGHT)), 0);
   ASSERT_TRUE(line.Play({"e2e4", "e7e5", "b1c3", "d7d6"}));
   EXPECT_EQ(IsPseudoLegal(line.Last(), MakeMoveCode(F1, C4, MOVE_NORMAL)), 1);
-  EXPECT_EQ(IsPseudoLegal(line.Last(), MakeMoveCode(E4, E5, MOVE_NORMAL)), 0);           // onto a pawn
-  EXPECT_EQ(IsPseudoLegal(line.Last(), MakeMoveCode(C2, C4, MOVE_DOUBLE_STEP)), 0);      // through the knight
+  EXPECT_EQ(IsPseudoLegal(line.Last(), MakeMoveCode(E4, E5, MOVE_NORMAL)), 0);       // onto a pawn
+  EXPECT_EQ(IsPseudoLegal(line.Last(), MakeMoveCode(C2, C4, MOVE_DOUBLE_STEP)), 0);  // through the knight
   EXPECT_EQ(IsPseudoLegal(line.Last(), MakeMoveCode(E1, E2, MOVE_NORMAL)), 1);
 
   const Position enPassant = FromFen("4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1");
@@ -327,9 +327,7 @@ TEST_F(SearchMoveGenTest, IsPseudoLegalAgreesWithTheFullList) {
   MoveVector previous;
   ForEachPosition([&](const Position& pos) {
     const MoveVector all = Generate(GenerateAll, pos);
-    const auto expected = [&](Move m) {
-      return Contains(all, m & 0xFFFF) && MoveKindOf(m) != MOVE_EN_PASSANT ? 1 : 0;
-    };
+    const auto expected = [&](Move m) { return Contains(all, m & 0xFFFF) && MoveKindOf(m) != MOVE_EN_PASSANT ? 1 : 0; };
     for (const Move m : all) EXPECT_EQ(IsPseudoLegal(pos, m | 0x5A5A0000), expected(m)) << Texts({m})[0];
     MoveVector candidates = earlier;
     const Bitboard own = pos.pieces[SideToMove(pos)][0];
@@ -350,9 +348,8 @@ TEST_F(SearchMoveGenTest, QuietLineMovesOfQueensFollowTheFullList) {
   ForEachPosition([&](const Position& pos) {
     const Bitboard own = pos.pieces[SideToMove(pos)][QUEEN];
     const Bitboard occ = pos.pieces[0][0] | pos.pieces[1][0];
-    const MoveVector expected = Filter(Generate(GenerateAll, pos), [&](Move m) {
-      return (own & Bit(MoveFrom(m))) && !(occ & Bit(MoveTo(m)));
-    });
+    const MoveVector expected =
+        Filter(Generate(GenerateAll, pos), [&](Move m) { return (own & Bit(MoveFrom(m))) && !(occ & Bit(MoveTo(m))); });
     Move list[MAX_MOVES] = {11, 22, 33};
     const int count = AddQuietLineMoves(list, 3, own, occ);
     EXPECT_EQ(MoveVector(list, list + 3), (MoveVector{11, 22, 33}));

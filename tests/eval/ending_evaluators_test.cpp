@@ -100,8 +100,8 @@ TEST_F(SpecialEndingsTest, KbnkScoresTheBishopsCornersAboveTheOthers) {
     int scores[4];
     const int flips[4] = {0, 63, 56, 7};  // corners a1, h8, a8, h1
     for (int i = 0; i < 4; ++i) {
-      const Placement placement = {
-          {{A1 ^ flips[i], 'k'}, {C1 ^ flips[i], 'K'}, {B3 ^ flips[i], 'N'}, {bishop, 'B'}}, false};
+      const Placement placement = {{{A1 ^ flips[i], 'k'}, {C1 ^ flips[i], 'K'}, {B3 ^ flips[i], 'N'}, {bishop, 'B'}},
+                                   false};
       scores[i] = Score(EvaluateKbnk, placement);
     }
     // Both corners of a colour score alike (the pieces stand alike about them).

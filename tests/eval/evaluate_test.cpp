@@ -19,8 +19,8 @@ class EvaluateTest : public testing::Test {
 
   static std::vector<std::string> TestPositions() {
     std::vector<std::string> fens;
-    for (const char* file : {"perft/standard.epd", "perft/suite.epd", "epd/wac.epd", "epd/bk.epd",
-                             "epd/sts/STS1-STS15_LAN_v5.epd"}) {
+    for (const char* file :
+         {"perft/standard.epd", "perft/suite.epd", "epd/wac.epd", "epd/bk.epd", "epd/sts/STS1-STS15_LAN_v5.epd"}) {
       std::ifstream in(TestDataPath(file));
       for (std::string line; std::getline(in, line);)
         if (!line.empty()) fens.push_back(FenFields(line));

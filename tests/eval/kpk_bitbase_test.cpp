@@ -55,8 +55,8 @@ int PromotionOutcome(const Position& pos) {
 // Every bitbase index as a position of the real board, with its successors: bit numbers of
 // the KPK positions its legal moves reach, or leaf outcomes for moves that leave KPK.
 struct KpkGraph {
-  std::vector<bool> legal;       // [bit number]
-  std::vector<int> first;        // successors of n are successor[first[n] .. first[n + 1])
+  std::vector<bool> legal;  // [bit number]
+  std::vector<int> first;   // successors of n are successor[first[n] .. first[n + 1])
   std::vector<int> successor;
   std::vector<std::string> fen;  // [bit number], for failure messages
 };

@@ -25,11 +25,14 @@ std::string MirrorFen(const std::string& fen) {
   for (const std::string& rank : ranks) {
     if (!mirrored.empty()) mirrored += '/';
     for (const char c : rank)
-      mirrored += std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : static_cast<char>(std::toupper(c));
+      mirrored += std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
+                                                              : static_cast<char>(std::toupper(c));
   }
   std::string rights;
   for (const char c : std::string("KQkq"))
-    if (castling.find(std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : static_cast<char>(std::toupper(c))) != std::string::npos)
+    if (castling.find(std::isupper(static_cast<unsigned char>(c))
+                          ? static_cast<char>(std::tolower(c))
+                          : static_cast<char>(std::toupper(c))) != std::string::npos)
       rights += c;
   if (ep != "-" && ep.size() == 2) ep[1] = static_cast<char>('1' + ('8' - ep[1]));
   return mirrored + " " + (side == "w" ? "b" : "w") + " " + (rights.empty() ? "-" : rights) + " " + ep;

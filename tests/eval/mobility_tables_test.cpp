@@ -42,7 +42,8 @@ TEST(MobilityTables, CurvesFollowTheSquareRootShape) {
         norm += shape(n) * shape(n);
       }
       for (int n = 0; n < size; ++n)
-        EXPECT_NEAR(half(curve.entries[n]), dot / norm * shape(n), 1.0) << "zero at " << curve.zeroCount << ", count " << n;
+        EXPECT_NEAR(half(curve.entries[n]), dot / norm * shape(n), 1.0)
+            << "zero at " << curve.zeroCount << ", count " << n;
     }
   EXPECT_EQ(Halves(QueenMobility[16]), std::pair(29, 43));
   EXPECT_EQ(Halves(KnightMobility[0]), std::pair(-548, -470));

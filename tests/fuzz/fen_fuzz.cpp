@@ -49,8 +49,7 @@ void CheckDerivedFields(const Position& pos, int openLagLimit, const char* fen) 
   if (pos.epSquare) {
     const Bitboard behind = SideToMove(pos) == WHITE ? 0x0000FF0000000000ULL : 0x0000000000FF0000ULL;
     Require(PopCount(pos.epSquare) == 1 && (pos.epSquare & behind) != 0, "en-passant square on rank 6 or 3", fen);
-    Require(((pos.pieces[WHITE][ALL] | pos.pieces[BLACK][ALL]) & pos.epSquare) == 0, "en-passant square empty",
-            fen);
+    Require(((pos.pieces[WHITE][ALL] | pos.pieces[BLACK][ALL]) & pos.epSquare) == 0, "en-passant square empty", fen);
   }
 }
 
@@ -101,10 +100,9 @@ void CheckSetupIsFresh(std::string_view text, const Position& zeroed, FenStatus 
     return;
   }
   Require(stale.ctm == zeroed.ctm && stale.inCheck == zeroed.inCheck && stale.pieces == zeroed.pieces &&
-              stale.castleMask == zeroed.castleMask && stale.epSquare == zeroed.epSquare &&
-              stale.key == zeroed.key && stale.pawnKey == zeroed.pawnKey &&
-              stale.materialKey == zeroed.materialKey && stale.psqScore == zeroed.psqScore &&
-              stale.phase == zeroed.phase && stale.lastMove == zeroed.lastMove &&
+              stale.castleMask == zeroed.castleMask && stale.epSquare == zeroed.epSquare && stale.key == zeroed.key &&
+              stale.pawnKey == zeroed.pawnKey && stale.materialKey == zeroed.materialKey &&
+              stale.psqScore == zeroed.psqScore && stale.phase == zeroed.phase && stale.lastMove == zeroed.lastMove &&
               stale.movedKind == zeroed.movedKind && stale.capturedKind == zeroed.capturedKind &&
               stale.parent == zeroed.parent,
           "set-up writes every field");

@@ -78,8 +78,7 @@ TEST_F(InputTest, AnOverlongLineIsDiscardedWhole) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(fds[0]);
-    Write("before\n" + std::string(MAX_LINE_LENGTH + 10, 'x') + "\n" + std::string(MAX_LINE_LENGTH, 'y') +
-          "\nafter\n");
+    Write("before\n" + std::string(MAX_LINE_LENGTH + 10, 'x') + "\n" + std::string(MAX_LINE_LENGTH, 'y') + "\nafter\n");
     _exit(0);
   }
   CloseWriter();

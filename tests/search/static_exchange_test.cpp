@@ -24,7 +24,7 @@ class StaticExchangeTest : public testing::Test {
 
 TEST_F(StaticExchangeTest, WorkedCaptures) {
   EXPECT_EQ(Exchange("4k3/8/2p5/3p4/8/8/8/3QK3 w - -", D1, D5), 1 - 9);  // queen lost to a pawn
-  EXPECT_EQ(Exchange("4k3/8/8/3p4/8/8/8/3QK3 w - -", D1, D5), 1);       // undefended
+  EXPECT_EQ(Exchange("4k3/8/8/3p4/8/8/8/3QK3 w - -", D1, D5), 1);        // undefended
   // Knight f6 recaptures, bishop b3 takes it back, and black stops there.
   EXPECT_EQ(Exchange("7k/8/5n2/3p4/8/1B6/8/K2R4 w - -", D1, D5), 1 - 5 + 3);
   // Pawn takes a queen defended by a rook: the rook would only win back a pawn.
@@ -67,7 +67,7 @@ TEST_F(StaticExchangeTest, SquareThreatValuesThePieceAtStakeOnItsOwnScale) {
   EXPECT_EQ(SquareThreat(Setup("4k3/8/8/2p5/3Q4/8/8/4K3 w - -"), D4), -19);
   EXPECT_EQ(SquareThreat(Setup("4k3/8/8/2p5/3N4/8/8/4K3 w - -"), D4), -6);
   EXPECT_EQ(SquareThreat(Setup("4k3/8/8/2p5/3N4/8/1B6/4K3 w - -"), D4), -6 + 1);
-  EXPECT_EQ(SquareThreat(Setup("4k3/8/8/3n4/2P5/8/8/4K3 b - -"), D5), -6);  // black to move
+  EXPECT_EQ(SquareThreat(Setup("4k3/8/8/3n4/2P5/8/8/4K3 b - -"), D5), -6);   // black to move
   EXPECT_EQ(SquareThreat(Setup("4k3/8/8/8/3R4/2P5/1b6/4K3 w - -"), D4), 0);  // bishop blocked by c3
   // The rook at stake counts 10, its recapturer 3 as a capturing knight: -10 + 3.
   EXPECT_EQ(SquareThreat(Setup("4k3/8/8/8/3R4/4Pn2/8/7K w - -"), D4), -10 + 3);

@@ -99,7 +99,7 @@ TEST_F(TransTableTest, StoredFieldsAreFoundUnderTheFullKeyOnly) {
   EXPECT_EQ(EntryBound(*entry), BOUND_EXACT);
   EXPECT_EQ(EntryMove(*entry), E2E4);  // the ordering score is not kept
   EXPECT_EQ(entry->generation, 1);
-  EXPECT_EQ(ProbeTransTable(Key(2)), nullptr);            // same cluster, other high half
+  EXPECT_EQ(ProbeTransTable(Key(2)), nullptr);               // same cluster, other high half
   EXPECT_EQ(ProbeTransTable(Key(1) ^ 1ULL << 13), nullptr);  // other cluster
 }
 
@@ -133,7 +133,7 @@ TEST_F(TransTableTest, MateScoresAreStoredFromTheNodeAndReadBackFromTheRoot) {
 TEST_F(TransTableTest, UpdateInPlaceKeepsCutFlagAndTheMoveOfUpperBounds) {
   StoreTransTable(Key(9), 0, 2, BOUND_LOWER, G1F3, 1, 0);  // an empty slot keeps cut flag 0
   EXPECT_EQ(EntryCutFlag(*ProbeTransTable(Key(9))), 0);
-  Fill({8, 8, 8, 8});  // evicts Key(9) from slot 0 ...
+  Fill({8, 8, 8, 8});                                       // evicts Key(9) from slot 0 ...
   StoreTransTable(Key(5), 30, 6, BOUND_LOWER, E2E4, 1, 0);  // ... and this one goes whole
   const HashEntry* entry = ProbeTransTable(Key(5));
   ASSERT_NE(entry, nullptr);

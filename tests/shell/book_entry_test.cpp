@@ -25,7 +25,8 @@ constexpr std::uint16_t BookMove(int from, int to, int promotion = 0) {
 
 // Bytes with the top bit set must not sign-extend into the fields before them.
 TEST_F(BookEntryTest, FieldsAreBigEndian) {
-  const BookEntry high = DecodeBookEntry({0xff, 0xfe, 0xfd, 0xfc, 0xfb, 0xfa, 0xf9, 0xf8, 0xf7, 0xf6, 0xf5, 0xf4, 1, 2, 3, 4});
+  const BookEntry high =
+      DecodeBookEntry({0xff, 0xfe, 0xfd, 0xfc, 0xfb, 0xfa, 0xf9, 0xf8, 0xf7, 0xf6, 0xf5, 0xf4, 1, 2, 3, 4});
   EXPECT_EQ(high.key, 0xfffefdfcfbfaf9f8ULL);
   EXPECT_EQ(high.move, 0xf7f6);
   EXPECT_EQ(high.weight, 0xf5f4);

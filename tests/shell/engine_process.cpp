@@ -105,8 +105,7 @@ void Send(EngineSession& session, const std::string& line) {
   }
 }
 
-std::vector<std::string> ReadUntil(EngineSession& session, const std::string& prefix, bool& found,
-                                   int timeoutSeconds) {
+std::vector<std::string> ReadUntil(EngineSession& session, const std::string& prefix, bool& found, int timeoutSeconds) {
   std::vector<std::string> lines;
   found = false;
   bool open = true;

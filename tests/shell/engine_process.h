@@ -19,8 +19,8 @@ std::vector<std::string> Lines(const std::string& text);
 // An engine process driven one line at a time, as a GUI drives it.
 struct EngineSession {
   int pid;
-  int input;        // our end of its standard input; -1 once closed
-  int output;       // our end of its standard output
+  int input;            // our end of its standard input; -1 once closed
+  int output;           // our end of its standard output
   std::string pending;  // read but not yet returned
 };
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <regex>
+#include <sstream>
 
 #include "engine_process.h"
 
@@ -79,7 +79,8 @@ TEST(GoProcessTest, MatedAndStalematedRootsAnswerNullMove) {
 }
 
 TEST(GoProcessTest, NodeCountsRepeatInAFreshProcess) {
-  const std::string script = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8\ngo depth 7\n";
+  const std::string script =
+      "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8\ngo depth 7\n";
   const auto first = LinesStartingWith(RunEngine(script).out, "info nodes ");
   const auto second = LinesStartingWith(RunEngine(script).out, "info nodes ");
   ASSERT_EQ(first.size(), 1U);

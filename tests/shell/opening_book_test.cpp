@@ -139,8 +139,8 @@ TEST_F(OpeningBookTest, RealBooksAnswerTheStartPosition) {
   TestLine start("");
   ASSERT_EQ(PolyglotKey(start.Last()), 0x463b96181691fc9cULL);
   // gm2001 has one top move (e2e4); performance.bin three of equal weight.
-  const std::pair<const char*, std::set<std::string>> books[] = {
-      {"books/gm2001.bin", {"e2e4"}}, {"books/performance.bin", {"e2e4", "d2d4", "c2c4"}}};
+  const std::pair<const char*, std::set<std::string>> books[] = {{"books/gm2001.bin", {"e2e4"}},
+                                                                 {"books/performance.bin", {"e2e4", "d2d4", "c2c4"}}};
   for (const auto& [book, top] : books) {
     UseBook(TestDataPath(book));
     ASSERT_TRUE(BookIsOpen()) << book;
@@ -186,11 +186,14 @@ TEST_F(OpeningBookTest, AnswersAlongBookLinesAreLegalBookEntries) {
 }
 
 TEST_F(OpeningBookTest, CastlingEntriesBecomeTheCastlingMove) {
-  const std::pair<const char*, Move> cases[] = {{"e1h1", WHITE_CASTLE_KING_SIDE}, {"e1a1", WHITE_CASTLE_QUEEN_SIDE},
-                                                {"e8h8", BLACK_CASTLE_KING_SIDE}, {"e8a8", BLACK_CASTLE_QUEEN_SIDE}};
+  const std::pair<const char*, Move> cases[] = {{"e1h1", WHITE_CASTLE_KING_SIDE},
+                                                {"e1a1", WHITE_CASTLE_QUEEN_SIDE},
+                                                {"e8h8", BLACK_CASTLE_KING_SIDE},
+                                                {"e8a8", BLACK_CASTLE_QUEEN_SIDE}};
   for (const auto& [text, castle] : cases) {
     const bool white = text[1] == '1';
-    TestLine line(white ? "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq -" : "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R b KQkq -");
+    TestLine line(white ? "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq -"
+                        : "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R b KQkq -");
     UseBook(WriteBook("castle", {{PolyglotKey(line.Last()), BookMove(text), 1}}));
     EXPECT_EQ(ProbeBook(line.Last()), castle) << text;
   }
@@ -288,7 +291,8 @@ TEST_F(OpeningBookTest, RunsAreFoundWhereverTheyLie) {
       RawEntry& heavy = entries[heavyFirst ? 960 : 999];
       heavy.move = BookMove("e2e4");
       heavy.weight = 2;
-      std::stable_sort(entries.begin(), entries.end(), [](const RawEntry& a, const RawEntry& b) { return a.key < b.key; });
+      std::stable_sort(entries.begin(), entries.end(),
+                       [](const RawEntry& a, const RawEntry& b) { return a.key < b.key; });
       UseBook(WriteBook("runs", entries));
       EXPECT_EQ(Tally(start.Last(), 40), (std::map<std::string, int>{{"e2e4", 40}})) << place << heavyFirst;
     }
@@ -309,7 +313,8 @@ TEST_F(OpeningBookTest, KeysBeyondTheEntriesAndPartialEntries) {
   // Trailing bytes short of an entry are no entry; the whole entries before them count.
   UseBook(WriteBook("edges", {{key - 1, BookMove("d2d4"), 1}, {key, BookMove("e2e4"), 1}}, "12345"));
   EXPECT_EQ(Text(ProbeBook(pos)), "e2e4");
-  UseBook(WriteBook("edges", {{key - 1, BookMove("d2d4"), 1}}, std::string("\x46\x3b\x96\x18\x16\x91\xfc\x9c\x03\x1c", 10)));
+  UseBook(WriteBook("edges", {{key - 1, BookMove("d2d4"), 1}},
+                    std::string("\x46\x3b\x96\x18\x16\x91\xfc\x9c\x03\x1c", 10)));
   EXPECT_EQ(ProbeBook(pos), 0);
 }
 

@@ -23,12 +23,13 @@ class SetOptionTest : public testing::Test {
   static void SetUpTestSuite() { InitEngineTables(); }
   // Every test leaves the options as the engine starts with them.
   void TearDown() override {
-    Run({"setoption name Drawscore value -5", "setoption name MultiPV value 1", "setoption name use extensions value true",
-         "setoption name Operator overhead seconds value 0", "setoption name Book File value sarvik.bin",
-         "setoption name OwnBook value true", "setoption name lmr value true",
-         "setoption name move number futility constant value 20", "setoption name ks quad formula multiplier value 3000",
-         "setoption name lmr nonpv start centivalue value 40", "setoption name razor value 125 125 300",
-         "setoption name fpconst value 8 12 20 30 50 75 125 188 313 469", "setoption name Hash value 32"});
+    Run({"setoption name Drawscore value -5", "setoption name MultiPV value 1",
+         "setoption name use extensions value true", "setoption name Operator overhead seconds value 0",
+         "setoption name Book File value sarvik.bin", "setoption name OwnBook value true",
+         "setoption name lmr value true", "setoption name move number futility constant value 20",
+         "setoption name ks quad formula multiplier value 3000", "setoption name lmr nonpv start centivalue value 40",
+         "setoption name razor value 125 125 300", "setoption name fpconst value 8 12 20 30 50 75 125 188 313 469",
+         "setoption name Hash value 32"});
     BuildReductionTables();
     BuildSearchStartTables();
   }
@@ -65,7 +66,8 @@ TEST_F(SetOptionTest, AnnouncedSpinsAreClampedAndShownByUci) {
 TEST_F(SetOptionTest, ChecksTakeTrueOrFalseInAnyCase) {
   Run({"setoption name use extensions value FALSE"});
   EXPECT_EQ(useExtensions, 0);
-  EXPECT_EQ(Run({"setoption name use extensions value maybe"}), "info string maybe not recognized as checkbox argument\n");
+  EXPECT_EQ(Run({"setoption name use extensions value maybe"}),
+            "info string maybe not recognized as checkbox argument\n");
   EXPECT_EQ(useExtensions, 0);
   Run({"setoption name Use Extensions value true"});
   EXPECT_EQ(useExtensions, 1);

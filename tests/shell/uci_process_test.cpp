@@ -72,7 +72,8 @@ TEST(UciProcessTest, BadInputGetsItsReplyAndTheEngineKeepsAnswering) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "info string go perft needs a depth of 0 or more"), 2);
   EXPECT_EQ(lines.back(), "readyok");
   std::size_t errors = 0;
-  for (auto at = run.err.find("Error here!\n"); at != std::string::npos; at = run.err.find("Error here!\n", at + 1)) ++errors;
+  for (auto at = run.err.find("Error here!\n"); at != std::string::npos; at = run.err.find("Error here!\n", at + 1))
+    ++errors;
   EXPECT_EQ(errors, 2U);
   EXPECT_NE(run.err.find("Error in ctm for fen \"4k3/8/8/8/8/8/8/4K3 x - -\""), std::string::npos);
 }
