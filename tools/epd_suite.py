@@ -17,6 +17,8 @@ import subprocess
 import sys
 import time
 
+from uci_engine import board_of
+
 SAN = re.compile(r"^([NBRQK])?([a-h])?([1-8])?x?([a-h][1-8])(?:=?([NBRQ]))?$")
 
 
@@ -57,19 +59,6 @@ class Engine:
     def quit(self):
         self.send("quit")
         self.process.wait()
-
-
-def board_of(placement):
-    board = {}
-    for rank_index, row in enumerate(placement.split("/")):
-        file = 0
-        for c in row:
-            if c.isdigit():
-                file += int(c)
-            else:
-                board["abcdefgh"[file] + str(8 - rank_index)] = c
-                file += 1
-    return board
 
 
 def san_to_moves(san, fen, legal):

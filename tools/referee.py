@@ -19,7 +19,7 @@ import sys
 import threading
 import time
 
-from uci_engine import Engine, Failure, Oracle
+from uci_engine import Engine, Failure, Oracle, board_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAX_PLIES = 600
@@ -28,19 +28,6 @@ MAX_PLIES = 600
 def parse_tc(text):
     base, _, increment = text.partition("+")
     return float(base), float(increment or 0)
-
-
-def board_of(placement):
-    squares = {}
-    for rank_index, row in enumerate(placement.split("/")):
-        file = 0
-        for c in row:
-            if c.isdigit():
-                file += int(c)
-            else:
-                squares["abcdefgh"[file] + str(8 - rank_index)] = c
-                file += 1
-    return squares
 
 
 def insufficient(placement):

@@ -7,6 +7,20 @@ import threading
 import time
 
 
+def board_of(placement):
+    """The pieces of a FEN placement field by square name ("e1": "K", ...)."""
+    board = {}
+    for rank_index, row in enumerate(placement.split("/")):
+        file = 0
+        for c in row:
+            if c.isdigit():
+                file += int(c)
+            else:
+                board["abcdefgh"[file] + str(8 - rank_index)] = c
+                file += 1
+    return board
+
+
 class Failure(Exception):
     pass
 
