@@ -2,6 +2,8 @@
 #include "board/fen.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 
 #include "board/position.h"
 
@@ -102,6 +104,18 @@ void ParseEnPassant(std::string_view field, Position& pos) {
   }
 }
 
+// The halfmove-clock field: plies since the last capture or pawn move. A missing field or one
+// that is not a plain count reads as 0; larger counts than any game needs are capped, so
+// that the moves made from the position can never overflow it.
+int ParseHalfmoveClock(std::string_view field) {
+  constexpr int MAX_CLOCK = 9999;
+  int clock = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), clock);
+  if (error == std::errc::result_out_of_range && !field.empty() && field[0] != '-') return MAX_CLOCK;
+  if (error != std::errc() || end != field.data() + field.size() || clock < 0) return 0;
+  return std::min(clock, MAX_CLOCK);
+}
+
 }  // namespace
 
 const char* FenStatusText(FenStatus status) {
@@ -137,6 +151,7 @@ FenStatus SetupFromFen(Position& out, std::string_view fen) {
   pos.psqScore = ComputePsqScore(pos);
   pos.phase = ComputePhase(pos);
   ParseEnPassant(NextField(fen), pos);
+  pos.halfmoveClock = ParseHalfmoveClock(NextField(fen));
   out = pos;
   return FenStatus::OK;
 }
@@ -191,6 +206,5 @@ void PositionToFen(const Position& pos, FenText& text) {
   } else {
     *out++ = '-';
   }
-  for (const char c : std::string_view(" 0 1")) *out++ = c;
-  *out = '\0';
+  std::snprintf(out, static_cast<std::size_t>(text.data() + text.size() - out), " %d 1", pos.halfmoveClock);
 }

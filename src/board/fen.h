@@ -22,13 +22,13 @@ enum class FenStatus {
 
 const char* FenStatusText(FenStatus status);
 
-// Sets `pos` to the position of a FEN (placement, side, and optionally castling and
-// en-passant fields; later fields are ignored; an empty text is the start position).
+// Sets `pos` to the position of a FEN (placement, side, and optionally castling, en-passant
+// and halfmove-clock fields; the move number is ignored; an empty text is the start position).
 // On failure `pos` is untouched. Castling rights whose king or rook is not at home, and an
 // en-passant field that no double step can explain, are dropped rather than rejected.
 [[nodiscard]] FenStatus SetupFromFen(Position& pos, std::string_view fen);
 
-// The first four FEN fields of `pos` followed by "0 1".
+// The first five FEN fields of `pos` followed by the move number 1.
 using FenText = std::array<char, 100>;
 void PositionToFen(const Position& pos, FenText& text);
 

@@ -26,6 +26,9 @@ int MakeMove(const Position& from, Position& to, Move m) {
   to.capturedKind = 0;
   to.movedKind = 0;
   to.lastMove = m;
+  // Captures and pawn moves set the fifty-move clock back to 0 below; a null move counts
+  // as a ply in which nothing irreversible happens.
+  ++to.halfmoveClock;
   // 2. Count the node; a stopped search reports the count it had at the stop.
   if (!stopFlag) ++nodeCount;
   // 3. The en-passant chance ends with any move.
@@ -60,6 +63,7 @@ int MakeMove(const Position& from, Position& to, Move m) {
   }
   // 8. Move the piece.
   to.movedKind = t;
+  if (t == PAWN) to.halfmoveClock = 0;
   to.key ^= ZobristPiece[s][t][fromSq] ^ ZobristPiece[s][t][toSq];
   to.pawnKey ^= ZobristPawnKing[s][t][fromSq] ^ ZobristPawnKing[s][t][toSq];
   to.psqScore = ScoreSub(ScoreAdd(to.psqScore, PSQ[s][t][toSq]), PSQ[s][t][fromSq]);
@@ -130,6 +134,7 @@ int MakeMove(const Position& from, Position& to, Move m) {
     to.pieces[o][c] ^= T;
     to.pieces[o][0] ^= T;
     to.capturedKind = c;
+    to.halfmoveClock = 0;
   }
   to.ctm += 1;
   return 1;

@@ -24,6 +24,7 @@ struct Position {
   int movedKind;              // kind of the piece that made lastMove
   int capturedKind;           // kind removed by an ordinary or promotion capture
   int staticEval;             // written by the search
+  int halfmoveClock;          // plies since the last capture or pawn move (the fifty-move rule)
   const Position* parent;     // the record this one was made from; null after set-up
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "eval/eval.h"
+#include "search/fifty_move_rule.h"
 #include "search/move_picker.h"
 #include "search/node_support.h"
 #include "search/search_tables.h"
@@ -23,13 +24,16 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
   // 1-2. Stop flag and input poll.
   if (PollStops()) return 0;
   bestMove = 0;
+  // 3. The fifty-move rule: a draw, scored as a repetition is, unless mated here.
+  if (IsFiftyMoveDraw(pos)) return RepetitionScore(ply);
   // The per-ply tables end here.
   if (ply >= MAX_SEARCH_PLY) return Evaluate(pos);
   const bool zeroWindow = beta == alpha + 1;
   // 4. Table probe: a cut-off only in a zero window.
+  const std::uint64_t tableKey = TableKey(pos);
   Move hashMove = 0;
   if (depth >= PROBE_FLOOR) {
-    if (const HashEntry* entry = ProbeTransTable(pos.key)) {
+    if (const HashEntry* entry = ProbeTransTable(tableKey)) {
       const int score = ScoreFromTable(entry->score, ply);
       const int bound = EntryBound(*entry);
       if (zeroWindow && entry->depth >= depth &&
@@ -41,9 +45,14 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
   // 5. Static evaluation.
   const int eval = Evaluate(pos);
   pos.staticEval = eval;
+  // One ply before the rule any reversible move claims the draw, so standing pat is worth
+  // at least that.
+  int standPat = eval;
+  if (!pos.inCheck && pos.halfmoveClock >= FIFTY_MOVE_PLIES - 1 && HasReversibleMove(pos))
+    standPat = std::max(eval, RepetitionScore(ply));
   // 6. Very deep: only check evasions go on.
   if (depth <= CHECKS_ONLY_DEPTH) {
-    if (!pos.inCheck) return eval;
+    if (!pos.inCheck) return standPat;
     hashMove = 0;
   }
   // 7-8. Stand pat, or evasions.
@@ -52,9 +61,9 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
   int legalMoves;
   bool checksAllowed = false;
   if (!pos.inCheck) {
-    if (eval >= beta) return eval;
-    alpha = std::max(alpha, eval);
-    best = eval;
+    if (standPat >= beta) return standPat;
+    alpha = std::max(alpha, standPat);
+    best = standPat;
     legalMoves = 1;
     const int kind = depth < 0 ? PICK_QUIESCE_DEEP : zeroWindow ? PICK_QUIESCE_ZERO : PICK_QUIESCE_WIDE;
     checksAllowed = depth == 0;
@@ -108,7 +117,7 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
   }
   if (legalMoves == 0) best = ply - MATE_VALUE;
   if (zeroWindow)
-    StoreTransTable(pos.key, best, depth == 0 ? 0 : -2, best < beta ? BOUND_UPPER : BOUND_LOWER,
+    StoreTransTable(tableKey, best, depth == 0 ? 0 : -2, best < beta ? BOUND_UPPER : BOUND_LOWER,
                     best < beta ? 0 : bestMove, 0, ply);
   return best;
 }

@@ -1,6 +1,7 @@
 // Chief header of the search: table, ordering, nodes, root, and the settings they read.
 #pragma once
 
+#include "search/fifty_move_rule.h"
 #include "search/history.h"
 #include "search/move_picker.h"
 #include "search/node_support.h"

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "eval/eval.h"
+#include "search/fifty_move_rule.h"
 #include "search/move_picker.h"
 #include "search/quiesce.h"
 #include "search/search_nodes.h"
@@ -28,17 +29,21 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
   pv[0] = 0;
   // 1. Stop flag and input poll.
   if (PollStops()) return 0;
+  bestMove = 0;
+  // The fifty-move rule: a draw, scored as a repetition is, unless mated here; the line
+  // ends here.
+  if (IsFiftyMoveDraw(pos)) return RepetitionScore(ply);
   // 2. Below one ply the quiescence search answers.
   if (depth < 2) return Quiesce(pos, alpha, beta, 0, ply, bestMove);
-  bestMove = 0;
   if (ply >= MAX_SEARCH_PLY) return Evaluate(pos);
+  const std::uint64_t tableKey = TableKey(pos);
   const int s = SideToMove(pos);
   const int them = s ^ 1;
   const int alphaAtEntry = alpha;
   // 3. The table gives only a move (and its score), never a cut-off.
   Move hashMove = 0;
   int hashScore = 0;
-  if (const HashEntry* entry = ProbeTransTable(pos.key); entry && entry->depth >= depth - 6) {
+  if (const HashEntry* entry = ProbeTransTable(tableKey); entry && entry->depth >= depth - 6) {
     hashMove = EntryMove(*entry);
     hashScore = ScoreFromTable(entry->score, ply);
   }
@@ -173,6 +178,6 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
   if (movesSearched == 0) best = pos.inCheck ? ply - MATE_VALUE : 0;
   if (cutQuiet >= 0) UpdateAfterQuietCut(s, quiets, quietCount, cutQuiet, depth);
   const int bound = best <= alphaAtEntry ? BOUND_UPPER : best >= beta ? BOUND_LOWER : BOUND_EXACT;
-  StoreTransTable(pos.key, best, depth, bound, bestMove, 0, ply);
+  StoreTransTable(tableKey, best, depth, bound, bestMove, 0, ply);
   return best;
 }

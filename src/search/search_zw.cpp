@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "eval/eval.h"
+#include "search/fifty_move_rule.h"
 #include "search/move_picker.h"
 #include "search/quiesce.h"
 #include "search/search_nodes.h"
@@ -60,19 +61,24 @@ bool MultiCut(Position& pos, int beta, int depth, int ply, Move hashMove, Move e
 int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move excluded, int afterNull) {
   // 1. Stop flag and input poll.
   if (PollStops()) return 0;
+  bestMove = 0;
+  // The fifty-move rule: a draw, scored as a repetition is, unless mated here.
+  if (IsFiftyMoveDraw(pos)) return RepetitionScore(ply);
   // 2. Below one ply the quiescence search answers.
   if (depth < 2) return Quiesce(pos, beta - 1, beta, 0, ply, bestMove);
-  bestMove = 0;
   if (ply >= MAX_SEARCH_PLY) return Evaluate(pos);
   const int s = SideToMove(pos);
   const int them = s ^ 1;
+  // Near the rule the static evaluation cannot see the draw coming: nothing is pruned on it.
+  const bool nearRule = NearFiftyMoveRule(pos);
+  const std::uint64_t tableKey = TableKey(pos);
   // 3. Table: a cut-off, or the hash move, bound and cut flag for the estimate below.
   Move hashMove = 0;
   int cutFlag = 0;
   int tableBound = 0;
   int tableScore = 0;
   if (!excluded) {
-    if (const HashEntry* entry = ProbeTransTable(pos.key)) {
+    if (const HashEntry* entry = ProbeTransTable(tableKey)) {
       tableScore = ScoreFromTable(entry->score, ply);
       tableBound = EntryBound(*entry);
       if (entry->depth >= depth &&
@@ -101,7 +107,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   // Pruning before the moves.
   if (!afterNull && !pos.inCheck && std::abs(beta) <= MATE_THRESHOLD && !(refined < beta - 10 && cutFlag == 0)) {
     // Static null move: far enough above beta, allowing for what the opponent threatens.
-    if (depth < NULL_MOVE_DEPTH) {
+    if (depth < NULL_MOVE_DEPTH && !nearRule) {
       if (refined > beta + selectivityBaseMargin + 5 * selectiveIncrement + threatMargin[17]) return beta;
       const int threat = (pos.pieces[them][PAWN] & PromoRank[them]) ? 0 : WorstThreat(pos);
       const double margin = refined - 10 - (depth - 2) * selectiveIncrement - threatMargin[std::min(-threat, 19)];
@@ -139,7 +145,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   bool razoring = false;
   if (pos.inCheck) {
     InitPicker(picker, pos, PICK_EVASIONS, hashMove, mainKillers[ply][0], mainKillers[ply][1]);
-  } else if (depth < FUTILITY_DEPTH && eval + RAZOR_MARGIN + futilityMargin[depth] < beta) {
+  } else if (depth < FUTILITY_DEPTH && !nearRule && eval + RAZOR_MARGIN + futilityMargin[depth] < beta) {
     razoring = true;
     best = eval;
     InitPicker(picker, pos, PICK_QUIESCE_ZERO, hashMove, 0, 0);
@@ -200,7 +206,8 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       const int newDepth = depth + extension;
       const int gain = gainTable[s][pieceType][from][to];
       // 6. Futility and move-count pruning of quiet moves near the leaves.
-      if (newDepth < FUTILITY_DEPTH && move != hashMove && !tactical && !child.inCheck && best > -31900 && !noReduce) {
+      if (newDepth < FUTILITY_DEPTH && !nearRule && move != hashMove && !tactical && !child.inCheck && best > -31900 &&
+          !noReduce) {
         const int plies = newDepth / 2;
         bool prune = false;
         if (plies == 1) {
@@ -271,9 +278,9 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   if (cutQuiet >= 0) UpdateAfterQuietCut(s, quiets, quietCount, cutQuiet, depth);
   if (!excluded) {
     if (best < beta)
-      StoreTransTable(pos.key, best, depth, BOUND_UPPER, 0, 0, ply);
+      StoreTransTable(tableKey, best, depth, BOUND_UPPER, 0, 0, ply);
     else
-      StoreTransTable(pos.key, best, depth, BOUND_LOWER, bestMove, 1, ply);
+      StoreTransTable(tableKey, best, depth, BOUND_LOWER, bestMove, 1, ply);
   }
   return best;
 }

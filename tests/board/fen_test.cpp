@@ -70,6 +70,24 @@ TEST_F(FenTest, ShortFensAreCompletedWithDashes) {
   EXPECT_EQ(RoundTrip("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"), "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
 }
 
+// The halfmove clock is read as given; a missing or unreadable field is 0, and counts beyond
+// any game are capped so that moves made from the position cannot overflow it.
+TEST_F(FenTest, HalfmoveClockIsReadAndWritten) {
+  EXPECT_EQ(RoundTrip("4k3/8/8/8/8/8/8/4K2R w K - 37 60"), "4k3/8/8/8/8/8/8/4K2R w K - 37 1");
+  const std::pair<const char*, int> cases[] = {{"4k3/8/8/8/8/8/8/4K3 w - -", 0},
+                                               {"4k3/8/8/8/8/8/8/4K3 w - - 99", 99},
+                                               {"4k3/8/8/8/8/8/8/4K3 w - - x 1", 0},
+                                               {"4k3/8/8/8/8/8/8/4K3 w - - -4 1", 0},
+                                               {"4k3/8/8/8/8/8/8/4K3 w - - 12a 1", 0},
+                                               {"4k3/8/8/8/8/8/8/4K3 w - - 123456 1", 9999},
+                                               {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999999 1", 9999}};
+  for (const auto& [fen, clock] : cases) {
+    Position pos;
+    ASSERT_EQ(SetupFromFen(pos, fen), FenStatus::OK) << fen;
+    EXPECT_EQ(pos.halfmoveClock, clock) << fen;
+  }
+}
+
 TEST_F(FenTest, InvalidFensAreRejectedAndLeaveTheRecordUntouched) {
   const std::pair<const char*, FenStatus> cases[] = {
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w - -", FenStatus::BAD_PLACEMENT},
@@ -137,7 +155,7 @@ TEST_F(FenTest, EnPassantFieldIsKeptOnlyWhenADoubleStepExplainsIt) {
     EXPECT_EQ(pos.lastMove, 0) << fen;
   }
   EXPECT_EQ(RoundTrip("rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 5 9"),
-            "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1");
+            "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 5 1");
 }
 
 TEST_F(FenTest, InCheckIsSetForTheSideToMove) {

@@ -86,6 +86,7 @@ TEST_F(MakeMoveTest, NullMoveFlipsTheSideAndClearsEnPassant) {
   EXPECT_EQ(after.movedKind, 0);
   EXPECT_EQ(after.pieces, before.pieces);
   EXPECT_EQ(after.key, ComputeKey(after));
+  EXPECT_EQ(after.halfmoveClock, before.halfmoveClock + 1);  // a ply in which nothing irreversible happens
 }
 
 TEST_F(MakeMoveTest, ReturningKingsDoNotRegainTheirRightsInTheKey) {
@@ -142,6 +143,9 @@ TEST_F(MakeMoveTest, IncrementalFieldsEqualRecomputationAlongRandomGames) {
       Position next;
       ASSERT_EQ(MakeMove(pos, next, move), 1);
       next.inCheck = SideInCheck(next, SideToMove(next));
+      const bool irreversible = next.movedKind == PAWN || PopCount(next.pieces[SideToMove(next)][ALL]) <
+                                                              PopCount(pos.pieces[SideToMove(next)][ALL]);
+      ASSERT_EQ(next.halfmoveClock, irreversible ? 0 : pos.halfmoveClock + 1);
       line.records.push_back(next);
       ++plies;
       const Position& now = line.Last();
@@ -163,6 +167,7 @@ TEST_F(MakeMoveTest, IncrementalFieldsEqualRecomputationAlongRandomGames) {
       ASSERT_EQ(again.pieces, now.pieces) << fen.data();
       ASSERT_EQ(again.key, now.key) << fen.data();
       ASSERT_EQ(again.inCheck, now.inCheck) << fen.data();
+      ASSERT_EQ(again.halfmoveClock, now.halfmoveClock) << fen.data();
     }
   }
   EXPECT_GT(plies, 4000);

@@ -2,6 +2,7 @@
 // and repeatable node counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,36 @@ TEST_F(SearchNodesTest, QuiescenceStandsPatAboveBeta) {
   EXPECT_EQ(ProbeTransTable(pos.key), nullptr);  // no store on a stand-pat cut
   // Very deep and not in check: the evaluation, whatever the window.
   EXPECT_EQ(Quiesce(pos, -30000, 30000, -60, 1, best), eval);
+}
+
+// One ply before the fifty-move rule the side to move can claim the draw with any reversible
+// move, so even quiescence (which tries no quiet moves) stands pat on at least the draw; at
+// the rule the node is a draw without a search, unless the side to move is mated.
+TEST_F(SearchNodesTest, TheFiftyMoveRuleInNodesAndTableKeys) {
+  Move best;
+  Position lost = Setup("4k3/8/8/8/8/8/8/Q3K3 b - - 98 80");
+  const int eval = Evaluate(lost);
+  ASSERT_LT(eval, -500);
+  EXPECT_EQ(Quiesce(lost, -30000, 30000, 0, 1, best), eval);
+  lost.halfmoveClock = 99;
+  EXPECT_EQ(Quiesce(lost, -30000, 30000, 0, 1, best), RepetitionScore(1));
+  EXPECT_EQ(Quiesce(lost, -30000, 30000, -60, 1, best), RepetitionScore(1));
+  lost.halfmoveClock = 100;
+  EXPECT_EQ(SearchZW(lost, 0, 8, 3, best, 0, 0), RepetitionScore(3));
+  Position mated = Setup("7k/6Q1/6K1/8/8/8/8/8 b - - 100 80");
+  EXPECT_EQ(SearchZW(mated, 0, 4, 9, best, 0, 0), 9 - MATE_VALUE);
+  EXPECT_EQ(Quiesce(mated, -100, 100, 0, 5, best), 5 - MATE_VALUE);
+  // Table keys: the position key far from the rule, one key per clock near it.
+  Position pos = Setup("4k3/8/8/8/8/8/8/R3K3 w - - 89 80");
+  EXPECT_EQ(TableKey(pos), pos.key);
+  std::vector<std::uint64_t> keys;
+  for (int clock = 90; clock <= 100; ++clock) {
+    pos.halfmoveClock = clock;
+    keys.push_back(TableKey(pos));
+  }
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end());
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), pos.key), 0);
 }
 
 TEST_F(SearchNodesTest, ThinkFindsMatesAndRepeatsItsNodeCount) {

@@ -69,6 +69,45 @@ TEST(GoProcessTest, MatesAreFoundAndReportedAsMate) {
   }
 }
 
+// The principal variation of the last completed iteration.
+std::string FinalPv(const std::string& out) {
+  std::string pv;
+  for (const std::string& line : Lines(out))
+    if (line.rfind("info depth ", 0) == 0 && line.find(" pv ") != std::string::npos)
+      pv = line.substr(line.find(" pv ") + 4);
+  return pv;
+}
+
+// A node whose halfmove clock has reached 100 is a draw unless the side to move is mated there.
+TEST(GoProcessTest, TheFiftyMoveRuleBindsTheSearch) {
+  const auto search = [](const std::string& fen) {
+    return RunEngine("setoption name OwnBook value false\nposition fen " + fen + "\ngo depth 12\n").out;
+  };
+  // K+R v K: a win with a fresh clock; one ply before the rule every move but a mate draws,
+  // scored as a repetition is (Drawscore -5), and the line ends at the draw.
+  std::string out = search("8/8/8/4k3/8/8/8/R3K3 w - - 0 80");
+  ASSERT_EQ(FinalScore(out).substr(0, 3), "cp ");
+  EXPECT_GT(std::stoi(FinalScore(out).substr(3)), 300);
+  out = search("8/8/8/4k3/8/8/8/R3K3 w - - 99 80");
+  ASSERT_EQ(FinalScore(out).substr(0, 3), "cp ");
+  EXPECT_LE(std::abs(std::stoi(FinalScore(out).substr(3))), 5);
+  EXPECT_EQ(FinalPv(out).size(), 4U) << FinalPv(out);
+  // With a fresh clock the quickest mate starts with a king move; near the rule only the pawn
+  // move (or the capture) keeps the win, also when the draw comes one reply later.
+  EXPECT_EQ(BestMove(search("7k/8/8/5K2/8/8/6P1/5Q2 w - - 0 80")), "f5g6");
+  for (const char* clock : {"98", "99"}) {
+    EXPECT_EQ(BestMove(search(std::string("7k/8/8/5K2/8/8/6P1/5Q2 w - - ") + clock + " 80")).substr(0, 3), "g2g")
+        << clock;
+    EXPECT_EQ(BestMove(search(std::string("7k/8/8/5K2/2p5/8/8/5Q2 w - - ") + clock + " 80")), "f1c4") << clock;
+  }
+  // A mate given on the hundredth ply is still a mate.
+  out = search("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 99 80");
+  EXPECT_EQ(FinalScore(out), "mate 1");
+  EXPECT_EQ(BestMove(out), "a1a8");
+  EXPECT_EQ(FinalScore(search("7k/8/5K2/8/8/8/8/6R1 w - - 97 80")), "mate 2");
+  EXPECT_EQ(FinalScore(search("7k/8/5K2/8/8/8/8/6R1 w - - 98 80")).substr(0, 3), "cp ");
+}
+
 TEST(GoProcessTest, MatedAndStalematedRootsAnswerNullMove) {
   EngineRun run = RunEngine("position fen 7k/5Q2/6K1/8/8/8/8/8 b - -\ngo depth 5\n");
   EXPECT_NE(run.out.find("info depth 0 score cp 0\n"), std::string::npos);

@@ -35,7 +35,7 @@ TEST_F(UciTranscriptTest, MovesBuildTheGameLine) {
   EXPECT_EQ(gamePly, 0);
   Run({"position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1a2"});
   EXPECT_EQ(gamePly, 1);
-  EXPECT_EQ(CurrentFen(), "8/8/8/8/8/8/K7/7k b - - 0 1");
+  EXPECT_EQ(CurrentFen(), "8/8/8/8/8/8/K7/7k b - - 1 1");
   Run({"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - moves b7b8Q"});
   EXPECT_EQ(gamePly, 1);
   EXPECT_EQ(GameStack[1].inCheck, 1);
