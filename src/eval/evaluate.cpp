@@ -25,12 +25,18 @@ constexpr ScorePair BISHOP_PAIR = MakeScorePair(300, 500);
 constexpr ScorePair KNIGHT_OUTPOST = MakeScorePair(65, 175);      // once per side
 constexpr ScorePair HANGING_MINOR = MakeScorePair(-80, -120);     // once per side
 constexpr ScorePair ROOK_BEHIND_PASSER = MakeScorePair(50, 300);  // once per rook
-// Opposite-coloured bishops with nothing else: each pawn counts 5250/8 less, in 1/24 millipawns.
+// Opposite-coloured bishops and no knights (rooks and queens are not counted): each pawn counts
+// 5250/8 less, in 1/24 millipawns.
 constexpr int OPPOSITE_BISHOP_PAWN = 5250;
 constexpr int OPPOSITE_BISHOP_PHASE = 14;
 constexpr double OPPOSITE_BISHOP_SCALE = 0.9;
 // Scale of the side ahead by its pawn count when it has few, [pawns 0..4].
 constexpr std::array<double, 5> FEW_PAWNS_SCALE = {0.4, 0.55, 0.7, 0.8, 0.9};
+// Without pawns a small material lead rarely wins. The lead is counted in units of a minor
+// piece 3, a rook 5 and a queen 10, so that a further piece for the side ahead can only raise
+// its score; [lead 0..4], a lead of 5 or more (a rook) is not scaled.
+constexpr std::array<double, 5> PAWNLESS_SCALE = {0.1, 0.1, 0.1, 0.2, 0.4};
+constexpr std::array<int, 7> PAWNLESS_UNITS = {0, 0, 3, 3, 5, 10, 0};
 
 // Base king-attack units by the attacked king's square seen from its own side: a king that
 // has left its back rank or stands on the centre files is easier to reach, [relative square].
@@ -221,6 +227,12 @@ struct Evaluation {
       Add(side, TERM_THREATS, HANGING_MINOR);
   }
 
+  int PawnlessUnits(int side) const {
+    int units = 0;
+    for (int kind = KNIGHT; kind <= QUEEN; ++kind) units += PAWNLESS_UNITS[kind] * PopCount(pos.pieces[side][kind]);
+    return units;
+  }
+
   int Run() {
     // 2. Ending table: a special evaluator answers alone; otherwise a scale and a bonus.
     double scale = 1.0;
@@ -283,8 +295,8 @@ struct Evaluation {
       const int blackUnits = pieceCounter[BLACK] / 8;
       if (whiteUnits == 0 && blackUnits == 0) {
       } else if (pawnCount[WHITE] + pawnCount[BLACK] == 0) {
-        const int d = std::abs(whiteUnits - blackUnits);
-        s = static_cast<int>(s * (d < 3 ? 0.1 : d == 3 ? 0.2 : 0.4));
+        const int lead = std::abs(PawnlessUnits(WHITE) - PawnlessUnits(BLACK));
+        if (lead < static_cast<int>(PAWNLESS_SCALE.size())) s = static_cast<int>(s * PAWNLESS_SCALE[lead]);
       } else {
         const int aheadPawns = pawnCount[s >= 0 ? WHITE : BLACK];
         if (aheadPawns <= 4) s = static_cast<int>(s * FEW_PAWNS_SCALE[aheadPawns]);

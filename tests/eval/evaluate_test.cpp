@@ -145,6 +145,45 @@ TEST_F(EvaluateTest, OppositeColouredBishopsPullTowardsADraw) {
   EXPECT_EQ(b.scaled, static_cast<int>((b.blended - 2 * 5250 / 8) * 0.7));
 }
 
+// Without pawns an extra piece for the side ahead never lowers its score, and a lead too
+// small to win stays near a draw; both colours.
+TEST_F(EvaluateTest, PawnlessEndingsScoreMoreWithMoreMaterial) {
+  // The stronger side's material without and with one more piece, White to move.
+  const std::pair<const char*, const char*> gains[] = {
+      {"8/8/8/4k3/8/8/8/KQ6 w - -", "8/8/8/4k3/8/8/8/KQB5 w - -"},
+      {"8/8/8/4k3/8/8/8/KQ6 w - -", "8/8/8/4k3/8/8/8/KQN5 w - -"},
+      {"8/8/8/4k3/8/8/8/KR6 w - -", "8/8/8/4k3/8/8/8/KRB5 w - -"},
+      {"8/8/8/4k3/8/8/8/KR6 w - -", "8/8/8/4k3/8/8/8/KRN5 w - -"},
+      {"8/8/8/4k3/8/8/8/KR6 w - -", "8/8/8/4k3/8/8/8/KRR5 w - -"},
+      {"8/8/8/4k3/8/8/8/KB6 w - -", "8/8/8/4k3/8/8/8/KBB5 w - -"},
+      {"8/8/8/4k3/8/3r4/8/KQ6 w - -", "8/8/8/4k3/8/3r4/8/KQB5 w - -"},
+      {"8/8/8/4k3/8/3r4/8/KQ6 w - -", "8/8/8/4k3/8/3r4/8/KQN5 w - -"},
+      {"8/8/8/4k3/8/3b4/8/KR6 w - -", "8/8/8/4k3/8/3b4/8/KRN5 w - -"},
+      {"8/8/8/4k3/8/3n4/8/KR6 w - -", "8/8/8/4k3/8/3n4/8/KRB5 w - -"},
+      {"8/8/8/4k3/8/3r4/8/KR6 w - -", "8/8/8/4k3/8/3r4/8/KRB5 w - -"},
+      {"8/8/8/4k3/8/3q4/8/KQ6 w - -", "8/8/8/4k3/8/3q4/8/KQN5 w - -"},
+      {"8/8/8/4k3/8/3b4/8/KB6 w - -", "8/8/8/4k3/8/3b4/8/KBN5 w - -"},
+      {"8/8/8/4k3/8/3b4/8/KQ6 w - -", "8/8/8/4k3/8/3b4/8/KQR5 w - -"},
+      {"8/8/8/4k3/8/3rb3/8/KQ6 w - -", "8/8/8/4k3/8/3rb3/8/KQN5 w - -"},
+  };
+  const auto score = [](const std::string& fen) {
+    Position pos;
+    EXPECT_EQ(SetupFromFen(pos, fen), FenStatus::OK) << fen;
+    return Evaluate(pos);
+  };
+  for (const auto& [base, more] : gains) {
+    EXPECT_GE(score(more), score(base)) << base << " -> " << more;
+    EXPECT_GE(score(MirrorFen(more)), score(MirrorFen(base))) << base << " -> " << more << ", Black";
+  }
+  for (const char* fen :
+       {"8/8/8/4k3/8/8/8/KB6 w - -", "8/8/8/4k3/8/8/8/KN6 w - -", "8/8/8/4k3/8/3b4/8/KR6 w - -",
+        "8/8/8/4k3/8/3n4/8/KR6 w - -", "8/8/8/4k3/8/3r4/8/KRB5 w - -", "8/8/8/4k3/8/3r4/8/KRN5 w - -",
+        "8/8/8/4k3/8/3q4/8/KQ6 w - -", "8/8/8/4k3/8/3b4/8/KBN5 w - -", "8/8/8/4k3/8/3rb3/8/KQ6 w - -"}) {
+    EXPECT_LE(std::abs(score(fen)), 100) << fen;
+    EXPECT_LE(std::abs(score(MirrorFen(fen))), 100) << fen << ", Black";
+  }
+}
+
 // Rebuilding the evaluation tables empties the caches that hold scores.
 TEST_F(EvaluateTest, RebuildClearsTheScoreCaches) {
   Position pos;
