@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "search/info_output.h"
 #include "search/search_nodes.h"
 #include "search/search_params.h"
 #include "search/static_exchange.h"
@@ -22,14 +23,6 @@ namespace {
 constexpr int EASY_MOVE_MARGIN = 150;
 
 double Elapsed() { return std::max(Clock() - searchStartTime, 0.01); }
-
-void PrintPvText(const PvLine& pv) {
-  for (int i = 0; i < PV_LENGTH && pv[i]; ++i) {
-    char text[8];
-    MoveToText(pv[i], text);
-    std::printf("%s%s", i ? " " : "", text);
-  }
-}
 
 void BuildRootMoves(Position& root) {
   Move list[MAX_MOVES];
@@ -58,15 +51,6 @@ int RemoveMove(RootMoveSet& set, Move move) {
   const auto end = std::remove(set.moves.begin(), set.moves.begin() + set.count, move);
   set.count = static_cast<int>(end - set.moves.begin());
   return set.count;
-}
-
-void ScoreText(int score, ScoreTextBuffer& text) {
-  if (score > MATE_THRESHOLD)
-    std::snprintf(text.data(), text.size(), "mate %d", (MATE_VALUE - score) / 2 + 1);
-  else if (score < -MATE_THRESHOLD)
-    std::snprintf(text.data(), text.size(), "mate %d", -((MATE_VALUE - 1 + score) / 2) - 1);
-  else
-    std::snprintf(text.data(), text.size(), "cp %d", score);
 }
 
 int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const RootMoveSet& allowed) {
@@ -137,17 +121,7 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
       bestIndex = i;
       ++bestChanges;
       CopyPv(pv, move, childPv);
-      if (multiPv < 2 && iteration > 4 && !quietSearch) {
-        ScoreTextBuffer scoreText;
-        ScoreText(score, scoreText);
-        const double elapsed = Elapsed();
-        std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", iteration,
-                    static_cast<int>(elapsed * 1000), nodeCount, scoreText.data(),
-                    static_cast<std::uint64_t>(static_cast<double>(nodeCount) / elapsed));
-        PrintPvText(pv);
-        std::printf("\n");
-        std::fflush(stdout);
-      }
+      if (multiPv < 2 && iteration > 4 && !quietSearch) PrintPvInfo(iteration, Elapsed(), nodeCount, score, pv);
     }
     // 4.9. The window closes.
     alpha = std::max(alpha, score);

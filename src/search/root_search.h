@@ -38,7 +38,3 @@ extern double searchStartTime;
 // Searches the root moves of `allowed` at `depth` half-plies with the window; fills `pv`.
 // Returns the best score, or 0 when stopped.
 int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const RootMoveSet& allowed);
-
-// "cp N" or "mate N" for a score.
-using ScoreTextBuffer = std::array<char, 32>;
-void ScoreText(int score, ScoreTextBuffer& text);

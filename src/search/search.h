@@ -3,6 +3,7 @@
 
 #include "search/fifty_move_rule.h"
 #include "search/history.h"
+#include "search/info_output.h"
 #include "search/move_picker.h"
 #include "search/node_support.h"
 #include "search/quiesce.h"

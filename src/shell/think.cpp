@@ -32,7 +32,7 @@ constexpr int MAX_LINES = 99;
 
 struct PvRecord {
   int score;
-  int milliseconds;
+  double seconds;  // since the search started
   std::uint64_t nodes;
   PvLine pv;
 };
@@ -42,19 +42,6 @@ std::array<int, MAX_DEPTH + 1> iterationScores;
 
 double ElapsedSince(double start) { return std::max(Clock() - start, 0.01); }
 
-int Milliseconds(double seconds) { return static_cast<int>(std::min(seconds * 1000.0, 2.0e9)); }
-
-std::uint64_t PerSecond(std::uint64_t count, double seconds) {
-  return static_cast<std::uint64_t>(static_cast<double>(count) / std::max(seconds, 0.01));
-}
-
-void PrintPv(const PvLine& pv) {
-  for (int i = 0; i < PV_LENGTH && pv[i]; ++i) {
-    char text[8];
-    MoveToText(pv[i], text);
-    std::printf("%s%s", i ? " " : "", text);
-  }
-}
 
 // Aspiration: one MultiPV line at depth d, widened until the score lies inside the window.
 int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvLine& pv) {
@@ -141,6 +128,8 @@ int Think(Position& root, const SearchRequest& request) {
   bool stopAfterIteration = false;
   PvLine mainPv{};
   int score = 0;
+  int completedDepth = 0;
+  lastPvHead = 0;
   easyMove = 0;
   iterationScores.fill(0);
   nodeCount = 0;
@@ -175,7 +164,7 @@ int Think(Position& root, const SearchRequest& request) {
         records[lines].pv = pv;
         if (lines == 0) iterationScores[d] = lineScore;
       }
-      records[lines].milliseconds = Milliseconds(ElapsedSince(start));
+      records[lines].seconds = ElapsedSince(start);
       records[lines].nodes = nodeCount;
       ++lines;
       if (stopFlag || d == 1 || lines >= std::min(multiPv, MAX_LINES) || pv[0] == 0 || RemoveMove(open, pv[0]) == 0)
@@ -185,16 +174,8 @@ int Think(Position& root, const SearchRequest& request) {
       std::stable_sort(records.begin(), records.begin() + lines,
                        [](const PvRecord& a, const PvRecord& b) { return a.score > b.score; });
       if (!quietSearch)
-        for (int i = 0; i < lines; ++i) {
-          ScoreTextBuffer text;
-          ScoreText(records[i].score, text);
-          std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", i + 1,
-                      text.data(), d, records[i].milliseconds, records[i].nodes,
-                      PerSecond(records[i].nodes, records[i].milliseconds / 1000.0));
-          PrintPv(records[i].pv);
-          std::printf("\n");
-        }
-      std::fflush(stdout);
+        for (int i = 0; i < lines; ++i)
+          PrintPvInfo(d, records[i].seconds, records[i].nodes, records[i].score, records[i].pv, i + 1);
     }
     if (stopFlag && d > 1) {
       LogMessage("search aborted\n");
@@ -202,10 +183,9 @@ int Think(Position& root, const SearchRequest& request) {
     }
     mainPv = records[0].pv;
     score = records[0].score;
+    completedDepth = d;
     if (mainPv[0] != easyMove) easyMove = 0;
     const double elapsed = ElapsedSince(start);
-    ScoreTextBuffer text;
-    ScoreText(score, text);
     LogMessage("%5d  %8.1f  %12" PRIu64 "  %8.1f  %7.2f  ", d, elapsed, nodeCount,
                static_cast<double>(nodeCount) / 1000.0 / elapsed, score / 100.0);
     for (int i = 0; i < PV_LENGTH && mainPv[i]; ++i) {
@@ -214,13 +194,7 @@ int Think(Position& root, const SearchRequest& request) {
       LogMessage(" %s", move);
     }
     LogMessage("\n");
-    if (!quietSearch) {
-      std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", d, Milliseconds(elapsed),
-                  nodeCount, text.data(), PerSecond(nodeCount, elapsed));
-      PrintPv(mainPv);
-      std::printf("\n");
-      std::fflush(stdout);
-    }
+    if (!quietSearch) PrintPvInfo(d, elapsed, nodeCount, score, mainPv);
     if (stopFlag) break;
     // Stop decisions between iterations.
     const double now = Clock();
@@ -246,6 +220,10 @@ int Think(Position& root, const SearchRequest& request) {
   if (mainPv[0]) MoveToText(mainPv[0], best);
   if (mainPv[0] && mainPv[1]) MoveToText(mainPv[1], ponder);
   if (!quietSearch) {
+    // A GUI shows the last line it got as the engine's choice: when that line (the first one,
+    // under MultiPV) starts with another move, say again the line of the move played.
+    if (lastPvHead != 0 && mainPv[0] != 0 && lastPvHead != mainPv[0])
+      PrintPvInfo(completedDepth, ElapsedSince(start), nodeCount, score, mainPv, multiPv > 1 ? 1 : 0);
     std::printf("info nodes %" PRIu64 "\n", nodeCount);
     if (ponder[0])
       std::printf("bestmove %s ponder %s\n", best, ponder);

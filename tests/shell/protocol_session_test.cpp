@@ -231,6 +231,38 @@ TEST_F(ProtocolSessionTest, SetoptionDuringASearchTakesEffectAfterIt) {
   ExpectLegalBestMove(lines, line);
 }
 
+// A GUI shows the last principal variation it got as the engine's choice: whenever the search
+// ends (a stop at a random moment, a short move time, one line or several), the last line with
+// a PV (the first line, under MultiPV) starts with the move played.
+TEST_F(ProtocolSessionTest, TheBestmoveHeadsTheLastLineSent) {
+  std::mt19937 random(11);
+  Send(engine, "setoption name OwnBook value false");
+  for (int round = 0; round < 16; ++round) {
+    GameLine line = StartLine();
+    for (int ply = 0, plies = static_cast<int>(random() % 12); ply < plies; ++ply)
+      Play(line, RandomLegalMove(line.positions.back(), random));
+    const int lines = round % 2 == 0 ? 1 : 3;
+    Send(engine, "setoption name MultiPV value " + std::to_string(lines));
+    Send(engine, PositionCommand(line));
+    const int milliseconds = 5 + static_cast<int>(random() % 250);
+    if (round % 4 < 2) {
+      Send(engine, "go infinite");
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      Send(engine, "stop");
+    } else {
+      Send(engine, "go movetime " + std::to_string(milliseconds));
+    }
+    const auto output = Expect("bestmove");
+    const Move best = ExpectLegalBestMove(output, line);
+    std::string lastPv;
+    for (const std::string& l : output)
+      if (l.find(" pv ") != std::string::npos &&
+          (l.rfind("info multipv", 0) != 0 || l.rfind("info multipv 1 ", 0) == 0))
+        lastPv = l.substr(l.find(" pv ") + 4);
+    EXPECT_EQ(lastPv.substr(0, lastPv.find(' ')), Text(best)) << "round " << round;
+  }
+}
+
 TEST_F(ProtocolSessionTest, QuitDuringASearchEndsAtOnceWithoutBestmove) {
   Send(engine, "position startpos");
   Send(engine, "go infinite");

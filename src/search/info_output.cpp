@@ -1,0 +1,44 @@
+// Score texts and principal-variation lines of the protocol.
+#include "search/info_output.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+#include "search/transposition_table.h"
+
+Move lastPvHead;
+
+void ScoreText(int score, ScoreTextBuffer& text) {
+  if (score > MATE_THRESHOLD)
+    std::snprintf(text.data(), text.size(), "mate %d", (MATE_VALUE - score) / 2 + 1);
+  else if (score < -MATE_THRESHOLD)
+    std::snprintf(text.data(), text.size(), "mate %d", -((MATE_VALUE - 1 + score) / 2) - 1);
+  else
+    std::snprintf(text.data(), text.size(), "cp %d", score);
+}
+
+void PrintPvMoves(const PvLine& pv) {
+  for (int i = 0; i < PV_LENGTH && pv[i]; ++i) {
+    char text[8];
+    MoveToText(pv[i], text);
+    std::printf("%s%s", i ? " " : "", text);
+  }
+}
+
+void PrintPvInfo(int depth, double seconds, std::uint64_t nodes, int score, const PvLine& pv, int multiPvLine) {
+  ScoreTextBuffer scoreText;
+  ScoreText(score, scoreText);
+  const int milliseconds = static_cast<int>(std::min(seconds * 1000.0, 2.0e9));
+  const auto nps = static_cast<std::uint64_t>(static_cast<double>(nodes) / std::max(seconds, 0.01));
+  if (multiPvLine > 0)
+    std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", multiPvLine,
+                scoreText.data(), depth, milliseconds, nodes, nps);
+  else
+    std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", depth, milliseconds, nodes,
+                scoreText.data(), nps);
+  PrintPvMoves(pv);
+  std::printf("\n");
+  std::fflush(stdout);
+  if (multiPvLine <= 1) lastPvHead = pv[0];
+}

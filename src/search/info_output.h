@@ -1,0 +1,25 @@
+// The search's progress lines on standard output: score texts and principal variations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "search/node_support.h"
+
+// "cp N" or "mate N" for a score.
+using ScoreTextBuffer = std::array<char, 32>;
+void ScoreText(int score, ScoreTextBuffer& text);
+
+// The moves of a line in coordinate notation, separated by blanks.
+void PrintPvMoves(const PvLine& pv);
+
+// One line with a principal variation: "info depth D time T nodes N score S nps X pv ..."
+// or, for MultiPV line `multiPvLine` (1 up), "info multipv K score S depth D time T nodes N
+// nps X pv ...". A line of MultiPV 1 or without a number is the one a GUI shows as the
+// engine's choice: its first move is remembered.
+// `seconds` is the time since the search started (at least 0.01 is assumed for the rate).
+void PrintPvInfo(int depth, double seconds, std::uint64_t nodes, int score, const PvLine& pv, int multiPvLine = 0);
+
+// First move of the last line PrintPvInfo remembered; the think driver clears it at the start
+// of a search, so that its answer can repeat the line of the move it plays when they differ.
+extern Move lastPvHead;
