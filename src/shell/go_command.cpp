@@ -19,6 +19,8 @@ namespace {
 // 366 days: only the depth, the nodes, a mate or "stop" end such a search.
 constexpr double UNLIMITED_SECONDS = 31622400.0;
 constexpr int MAX_GO_DEPTH = 100;
+// No time control has more moves to the next control than this.
+constexpr int MAX_MOVES_TO_GO = 1000;
 
 struct GoRequest {
   double time[2] = {0, 0};       // wtime, btime, seconds
@@ -75,8 +77,10 @@ GoRequest Parse(const TokenList& tokens, const Position& root) {
     const std::string_view word = tokens.words[i];
     const bool hasValue = i + 1 < tokens.count && IsInteger(tokens.words[i + 1]);
     const std::string_view value = hasValue ? tokens.words[i + 1] : std::string_view();
+    // Every value is brought into its range here, so no later arithmetic can overflow.
     // Clocks below zero (a small overstep seen by a match runner) count as zero.
     const auto seconds = [&] { return std::max(ParseIntSaturating(value), 0) / 1000.0; };
+    const auto bounded = [&](int low, int high) { return std::clamp(ParseIntSaturating(value), low, high); };
     if (word == "infinite")
       go.infinite = true;
     else if (word == "ponder")
@@ -101,13 +105,13 @@ GoRequest Parse(const TokenList& tokens, const Position& root) {
       else if (word == "binc")
         go.increment[BLACK] = seconds();
       else if (word == "movestogo")
-        go.movesToGo = std::max(ParseIntSaturating(value), 0);
+        go.movesToGo = bounded(0, MAX_MOVES_TO_GO);
       else if (word == "movetime")
         go.moveTime = seconds();
       else if (word == "depth")
-        go.depth = ParseIntSaturating(value);
+        go.depth = bounded(-MAX_GO_DEPTH, MAX_GO_DEPTH);
       else if (word == "mate")
-        go.mate = std::max(ParseIntSaturating(value), 0);
+        go.mate = bounded(0, MAX_GO_DEPTH);
       ++i;
     }
   }

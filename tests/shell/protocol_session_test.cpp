@@ -263,6 +263,33 @@ TEST_F(ProtocolSessionTest, TheBestmoveHeadsTheLastLineSent) {
   }
 }
 
+// Every "go" value is brought into its range where it is read: values at the ends of the
+// number range neither overflow nor end a search before it has a move.
+TEST_F(ProtocolSessionTest, GoValuesAtTheEndsOfTheirRangesAnswerWithALegalMove) {
+  const GameLine line = StartLine();
+  Send(engine, "setoption name OwnBook value false");
+  Send(engine, "position startpos");
+  // These would search for days: they get a "stop" once the second iteration starts.
+  for (const char* go : {"go depth 2147483647", "go mate 2147483647", "go nodes 18446744073709551615",
+                         "go nodes 99999999999999999999999", "go movetime 2147483647",
+                         "go wtime 2147483647 btime 2147483647", "go depth 2147483647 movestogo 2147483647",
+                         "go wtime 2147483647 btime 2147483647 winc 2147483647 binc 2147483647 movestogo 2147483647",
+                         "go infinite depth -2147483648"}) {
+    Send(engine, go);
+    Expect("info depth 2");
+    Send(engine, "stop");
+    ExpectLegalBestMove(Expect("bestmove"), line);
+  }
+  // These end by themselves.
+  for (const char* go :
+       {"go wtime 1000 btime 1000 movestogo 2147483647", "go depth -2147483648 wtime 500 btime 500",
+        "go wtime -2147483648 btime -2147483648 winc -5 binc -5", "go mate -2147483648 depth 3",
+        "go movetime -2147483648 depth 3", "go nodes -1 depth 3", "go wtime 100 movestogo -2147483648"}) {
+    Send(engine, go);
+    ExpectLegalBestMove(Expect("bestmove"), line);
+  }
+}
+
 TEST_F(ProtocolSessionTest, QuitDuringASearchEndsAtOnceWithoutBestmove) {
   Send(engine, "position startpos");
   Send(engine, "go infinite");
