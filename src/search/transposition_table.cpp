@@ -2,8 +2,9 @@
 #include "search/transposition_table.h"
 
 #include <bit>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/memory.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ HashEntry& Victim(HashCluster& cluster) {
 }  // namespace
 
 // Constant-initialised: no table and the first-search mark set, without code before main.
-constinit TransTable transTable = {0, 0, 0, nullptr, true};
+constinit TransTable transTable = {0, 0, 0, nullptr, true, true};
 
 std::uint64_t ClustersFor(int megabytes) {
   if (megabytes <= 0) return 0;
@@ -57,25 +58,29 @@ std::uint64_t ClustersFor(int megabytes) {
 }
 
 bool ResizeTransTable(int megabytes) {
-  std::free(transTable.storage);
+  FreeZeroedPages(transTable.storage, transTable.clusterCount * sizeof(HashCluster));
   transTable.storage = nullptr;
   transTable.clusterCount = 0;
   transTable.indexMask = 0;
+  transTable.generation = 0;
+  transTable.clean = true;
   if (megabytes <= 0) return true;
   const std::uint64_t clusters = ClustersFor(megabytes);
-  void* storage = std::aligned_alloc(alignof(HashCluster), clusters * sizeof(HashCluster));
+  // Huge pages: a probe anywhere in a large table then rarely misses the address cache.
+  void* storage = AllocateZeroedPages(clusters * sizeof(HashCluster), true);
   if (storage == nullptr) return false;
   transTable.storage = static_cast<HashCluster*>(storage);
   transTable.clusterCount = clusters;
   transTable.indexMask = clusters - 1;
-  ClearTransTable();
   return true;
 }
 
 void ClearTransTable() {
   if (transTable.storage == nullptr) return;
-  std::memset(static_cast<void*>(transTable.storage), 0, transTable.clusterCount * sizeof(HashCluster));
+  if (!transTable.clean)
+    std::memset(static_cast<void*>(transTable.storage), 0, transTable.clusterCount * sizeof(HashCluster));
   transTable.generation = 0;
+  transTable.clean = true;
 }
 
 void NewSearch() {
@@ -98,6 +103,8 @@ void StoreTransTable(std::uint64_t key, int score, int depth, int bound, Move mo
   if (transTable.storage == nullptr) return;
   score = ScoreToTable(score, ply);
   if (score < -MAX_STORED_SCORE || score > MAX_STORED_SCORE) return;
+  // Written once after each clear (a read of it costs nothing: the table's fields share its line).
+  if (transTable.clean) transTable.clean = false;
   const auto move16 = static_cast<std::uint16_t>(move);
   const bool bringsMove = (bound & BOUND_LOWER) != 0 && move16 != 0;
   HashCluster& cluster = ClusterOf(key);

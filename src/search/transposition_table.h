@@ -46,8 +46,9 @@ struct TransTable {
   std::uint64_t clusterCount;  // a power of two, 0 without a table
   std::uint64_t indexMask;     // clusterCount - 1
   std::uint32_t generation;    // 0..255, the search counter that steers replacement
-  HashCluster* storage;        // clusterCount clusters, 64-byte aligned; null without a table
+  HashCluster* storage;        // clusterCount clusters, 2 MB aligned; null without a table
   bool firstSearch;            // set at program start, dropped by the first NewSearch with a table
+  bool clean;                  // every entry is known to be empty: a clear has nothing to do
 };
 
 // Resized by ResizeTransTable (start-up and the Hash option), cleared by ClearTransTable
@@ -65,11 +66,14 @@ constexpr Move EntryMove(const HashEntry& entry) { return entry.move; }
 // so power-of-two sizes are exact; 0 when megabytes <= 0.
 std::uint64_t ClustersFor(int megabytes);
 
-// Frees the table, then for megabytes > 0 allocates ClustersFor(megabytes) cleared clusters.
-// Returns false, leaving no table, when the allocation fails; megabytes <= 0 leaves no table.
+// Frees the table, then for megabytes > 0 maps ClustersFor(megabytes) clusters of memory the
+// system hands out zeroed, so a table of any size is ready at once. Returns false, leaving no
+// table, when the allocation fails or would not fit the machine's physical memory;
+// megabytes <= 0 leaves no table.
 [[nodiscard]] bool ResizeTransTable(int megabytes);
 
-// Empties every entry and sets the generation to 0; nothing without a table.
+// Empties every entry and sets the generation to 0; nothing without a table, and no work for
+// a table nothing has been stored in since it was mapped or last cleared.
 void ClearTransTable();
 
 // At each "go": the first search after start-up clears the table; every search advances the

@@ -55,6 +55,18 @@ TEST_F(TransTableTest, ResizeAllocatesAlignedClearedStorage) {
   EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
 }
 
+// A freshly mapped table is empty without a clear; once anything is stored, a clear empties it.
+TEST_F(TransTableTest, ClearEmptiesWhateverWasStored) {
+  ASSERT_TRUE(ResizeTransTable(1));
+  ClearTransTable();
+  StoreTransTable(Key(2), 10, 4, BOUND_EXACT, G1F3, 0, 0);
+  transTable.generation = 7;
+  ClearTransTable();
+  EXPECT_EQ(ProbeTransTable(Key(2)), nullptr);
+  EXPECT_EQ(transTable.generation, 0U);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(EntryKey(*Slot(i)), 0U);
+}
+
 TEST_F(TransTableTest, WithoutATableNothingIsFoundStoredClearedOrAdvanced) {
   ASSERT_TRUE(ResizeTransTable(0));
   EXPECT_EQ(transTable.storage, nullptr);

@@ -1,0 +1,16 @@
+// Large zeroed memory from the system, for the transposition table.
+#pragma once
+
+#include <cstddef>
+
+// `bytes` of memory that the system hands out already zeroed (its pages are only touched
+// when first used), aligned to 2 MB and offered to the kernel for transparent huge pages
+// when `hugePages` is set. Null when the system refuses, or when the request is larger than
+// the machine's physical memory (touching it would get the process killed).
+void* AllocateZeroedPages(std::size_t bytes, bool hugePages);
+
+// Returns memory from AllocateZeroedPages of that size; null does nothing.
+void FreeZeroedPages(void* memory, std::size_t bytes);
+
+// The machine's physical memory in bytes (0 when it cannot be read).
+std::size_t PhysicalMemoryBytes();
