@@ -8,8 +8,9 @@ and "c8" points) add the points of the move played. Prints the number solved and
 Usage: tools/epd_suite.py [--infinite] ENGINE EPD_FILE [milliseconds per position] [max positions]
 Example: tools/epd_suite.py build/sarvik tests/data/epd/wac.epd 1000
 
-By default each position is searched with "go movetime", so the engine may stop early once its
-best move looks settled. With --infinite it searches with "go infinite" and gets "stop" after
+Before each position the engine gets "setoption name Clear Hash", so that a position's result
+does not depend on the order of the suite. By default each position is searched with
+"go movetime", so the engine may stop early once its best move looks settled. With --infinite it searches with "go infinite" and gets "stop" after
 the given time, so every position gets exactly that much thinking.
 """
 import re
@@ -47,6 +48,9 @@ class Engine:
         return [line.split(":")[0] for line in self.read_until("Nodes searched") if ": " in line]
 
     def best_move(self, fen, milliseconds, infinite):
+        # Each position starts from an empty table and history, so the result of a position
+        # does not depend on the ones searched before it.
+        self.send("setoption name Clear Hash")
         self.send("position fen " + fen)
         if infinite:
             self.send("go infinite")

@@ -9,6 +9,7 @@
 #include "shell/bench_positions.h"
 #include "shell/clock.h"
 #include "shell/options.h"
+#include "shell/rebuild_tables.h"
 #include "shell/search_control.h"
 #include "shell/think.h"
 
@@ -74,11 +75,7 @@ constexpr SearchSettings DEFAULT_SETTINGS = {1, -5, 1,   1,   1,    0,    20,   
                                              9, 50, 100, 0.0, 0.40, 1.65, 3.30, 0.40, 3.30, 6.60};
 
 void ClearSearchState() {
-  ClearTransTable();
-  ClearHistory();
-  ClearKillers();
-  ClearPawnTable();
-  ClearEvalCache();
+  ClearSearchMemory();
   newGameFlag = 1;
 }
 

@@ -124,11 +124,16 @@ SearchRequest MakeRequest(const GoRequest& go, int side) {
   request.hardLimit = UNLIMITED_SECONDS;
   request.depthCap = MAX_GO_DEPTH;
   request.waitForStop = go.infinite || go.ponder;
+  // "Move Overhead" is kept back from every move's time, for the delays between the engine's
+  // answer and the GUI's clock.
+  const double overhead = moveOverheadMs / 1000.0;
   const double clock = go.time[side];
   const bool clockGiven = clock > 0 || go.increment[side] > 0;
-  const double clockBudget = go.depth < 0 && go.movesToGo == 0
-                                 ? std::max(clock / 5, 0.005)
-                                 : ClockBudget(clock, go.increment[side], go.movesToGo, operatorOverheadSeconds);
+  const MoveTimes onClock = ClockMoveTimes(
+      go.depth < 0 && go.movesToGo == 0 ? std::max(clock / 5, 0.005)
+                                        : ClockBudget(clock, go.increment[side], go.movesToGo, operatorOverheadSeconds),
+      clock, overhead);
+  const double moveTime = FixedMoveTime(go.moveTime, overhead);
   if (go.infinite) {
     return request;
   } else if (go.mate > 0) {
@@ -139,22 +144,22 @@ SearchRequest MakeRequest(const GoRequest& go, int side) {
   } else if (go.moveTime > 0) {
     LogMessage("Time Left: %8.1f\n", go.moveTime);
     request.depthCap = 99;
-    request.budget = go.moveTime;
-    request.hardLimit = go.moveTime;
+    request.budget = moveTime;
+    request.hardLimit = moveTime;
     return request;
   } else if (go.nodes) {
     // the node limit ends it
   } else {
     request.depthCap = 99;
-    request.budget = clockBudget;
-    request.hardLimit = ClockHardLimit(clockBudget, clock);
+    request.budget = onClock.budget;
+    request.hardLimit = onClock.hardLimit;
     return request;
   }
   // Depth, mate or node searches also respect a clock or a move time given with them.
   if (go.moveTime > 0)
-    request.hardLimit = go.moveTime;
+    request.hardLimit = moveTime;
   else if (clockGiven)
-    request.hardLimit = ClockHardLimit(clockBudget, clock);
+    request.hardLimit = onClock.hardLimit;
   return request;
 }
 

@@ -8,6 +8,7 @@ int ownBook = 1;
 std::array<char, 4096> bookFileName = {"sarvik.bin"};
 int bestLine = 1;
 int operatorOverheadSeconds = 0;
+int moveOverheadMs = 0;
 int ponderOption = 1;
 int hardC = 20;
 int lmrHalfPlyRange = 21;
@@ -44,4 +45,6 @@ void PrintOptionList() {
   for (const SpinOption& option : SPIN_OPTIONS)
     std::printf("option name %s type spin default %d min %d max %d\n", option.name, *option.target, option.min,
                 option.max);
+  std::printf("option name Clear Hash type button\n");
+  std::printf("option name Move Overhead type spin default %d min 0 max %d\n", moveOverheadMs, MAX_MOVE_OVERHEAD_MS);
 }

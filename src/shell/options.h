@@ -12,7 +12,9 @@ extern int ownBook;                          // "OwnBook", 0/1
 extern std::array<char, 4096> bookFileName;  // "Book File", a path as given
 extern int bestLine;                         // "Best Line", 0/1
 extern int operatorOverheadSeconds;          // "Operator overhead seconds"
-extern int ponderOption;                     // "Ponder", 0/1; the GUI decides whether to ponder
+extern int moveOverheadMs;                   // "Move Overhead", milliseconds 0..MAX_MOVE_OVERHEAD_MS
+constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
+extern int ponderOption;  // "Ponder", 0/1; the GUI decides whether to ponder
 
 // Tuning parameters that "setoption" accepts but nothing reads: kept so that settings
 // files written for them load without complaint.

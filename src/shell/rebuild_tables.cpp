@@ -1,4 +1,4 @@
-// RebuildTables: the evaluation tables in their dependency order.
+// RebuildTables (the evaluation tables in their dependency order) and ClearSearchMemory.
 #include "shell/rebuild_tables.h"
 
 #include "eval/eval.h"
@@ -10,6 +10,14 @@ void RebuildTables() {
   BuildEvalTables();
   // No score computed under the old parameters may survive.
   ClearTransTable();
+  ClearPawnTable();
+  ClearEvalCache();
+}
+
+void ClearSearchMemory() {
+  ClearTransTable();
+  ClearHistory();
+  ClearKillers();
   ClearPawnTable();
   ClearEvalCache();
 }

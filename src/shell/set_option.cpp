@@ -225,6 +225,10 @@ bool SetNamedOption(const OptionText& option) {
   } else if (name == "best line") {
     bestLine = TrueOrFalse(option);
     LogMessage("Best Line set %s\n", bestLine ? "ON" : "OFF");
+  } else if (name == "clear hash") {
+    ClearSearchMemory();
+  } else if (name == "move overhead") {
+    if (ReadInteger(option, value)) moveOverheadMs = std::clamp(value, 0, MAX_MOVE_OVERHEAD_MS);
   } else if (name == "ponder") {
     ponderOption = TrueOrFalse(option);
     LogMessage("Ponder set to %d\n", ponderOption);

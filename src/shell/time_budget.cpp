@@ -30,6 +30,15 @@ double ClockHardLimit(double budget, double remaining) {
   return std::min(4.0 * budget, std::max((remaining - LATENCY_RESERVE) / 2, MINIMUM_HARD_LIMIT));
 }
 
+MoveTimes ClockMoveTimes(double budget, double remaining, double moveOverhead) {
+  const double kept = std::max(budget - moveOverhead, MINIMUM_MOVE_SECONDS);
+  return {kept, ClockHardLimit(kept, std::max(remaining - moveOverhead, 0.0))};
+}
+
+double FixedMoveTime(double moveTime, double moveOverhead) {
+  return std::max(moveTime - moveOverhead, MINIMUM_MOVE_SECONDS);
+}
+
 Deadlines MakeDeadlines(double start, double budget) {
   return {start, start + 4.0 * budget, start + 0.064 * budget, start + 0.65 * budget, start + 2.5 * budget};
 }

@@ -10,6 +10,19 @@ double ClockBudget(double remaining, double increment, int movesToGo, double ove
 // short clock is not lost to the time the move takes to reach the GUI.
 double ClockHardLimit(double budget, double remaining);
 
+// What a move on the clock may take, seconds, once `moveOverhead` (the "Move Overhead"
+// option) is kept back from it: the budget less the overhead, and a hard limit computed from
+// that budget and the clock less the overhead. A move gets at least MINIMUM_MOVE_SECONDS.
+constexpr double MINIMUM_MOVE_SECONDS = 0.001;
+struct MoveTimes {
+  double budget;
+  double hardLimit;
+};
+MoveTimes ClockMoveTimes(double budget, double remaining, double moveOverhead);
+
+// A fixed move time ("movetime") less the overhead, at least MINIMUM_MOVE_SECONDS.
+double FixedMoveTime(double moveTime, double moveOverhead);
+
 // The search's decision times, absolute clock readings.
 struct Deadlines {
   double start;

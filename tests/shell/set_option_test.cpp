@@ -11,9 +11,11 @@
 #include "engine_setup.h"
 #include "eval/eval.h"
 #include "search/search.h"
+#include "shell/bench.h"
 #include "shell/opening_book.h"
 #include "shell/options.h"
 #include "shell/set_option.h"
+#include "shell/think.h"
 #include "shell/uci.h"
 
 namespace {
@@ -179,6 +181,53 @@ TEST_F(SetOptionTest, TuningParametersReachTheTablesBuiltFromThem) {
   const int attacked = evalTables.kingSafetyCurve[20];
   Run({"setoption name ks quad formula multiplier value 6000"});
   EXPECT_GT(evalTables.kingSafetyCurve[20], attacked);
+}
+
+// "Clear Hash" forgets what searches learnt: the table, killers, history and gains, the
+// evaluation cache and the pawn table.
+TEST_F(SetOptionTest, ClearHashForgetsWhatSearchesLearnt) {
+  Position pos;
+  ASSERT_EQ(SetupFromFen(pos, "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -"), FenStatus::OK);
+  Run({"setoption name Hash value 4"});
+  SearchRequest request{};
+  request.depthCap = 8;
+  request.budget = request.hardLimit = 1e6;
+  request.allowed = AllLegalMoves(pos);
+  benchRunning = quietSearch = 1;  // the search must not read the test's input
+  Think(pos, request);
+  benchRunning = quietSearch = 0;
+  const auto entries = [] {
+    int count = 0;
+    for (std::uint64_t i = 0; i < transTable.clusterCount; ++i)
+      for (const HashEntry& entry : transTable.storage[i].entries) count += EntryKey(entry) != 0;
+    return count;
+  };
+  int cached = 0;
+  ASSERT_GT(entries(), 0);
+  Run({"setoption name Clear Hash"});
+  EXPECT_EQ(entries(), 0);
+  EXPECT_FALSE(ProbeEvalCache(pos.key, cached));
+  for (int ply = 0; ply < MAX_PLY; ++ply) {
+    EXPECT_EQ(mainKillers[ply], (std::array<Move, 2>{0, 0}));
+    EXPECT_EQ(evasionKillers[ply], (std::array<Move, 2>{0, 0}));
+  }
+  for (int side = 0; side < 2; ++side)
+    for (int kind = 0; kind < 8; ++kind)
+      for (int to = 0; to < 64; ++to) {
+        ASSERT_EQ(historyCut[side][kind][to] + historyOther[side][kind][to], 0U);
+        ASSERT_EQ(gainTable[side][kind][to][(to + 9) % 64], 20);
+      }
+  for (const PawnEntry& entry : PawnTable) ASSERT_EQ(entry.keyLow | entry.keyHigh, 0U);
+}
+
+// "Move Overhead" is a spin of 0 to 5000 milliseconds.
+TEST_F(SetOptionTest, MoveOverheadIsClampedToItsRange) {
+  Run({"setoption name Move Overhead value 250"});
+  EXPECT_EQ(moveOverheadMs, 250);
+  Run({"setoption name move overhead value 99999"});
+  EXPECT_EQ(moveOverheadMs, 5000);
+  Run({"setoption name Move Overhead value -3"});
+  EXPECT_EQ(moveOverheadMs, 0);
 }
 
 TEST_F(SetOptionTest, NumberListsReadOnlyTheNumbersGiven) {

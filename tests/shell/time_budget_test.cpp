@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(TimeBudgetTest, WorkedBudgets) {
@@ -31,6 +33,27 @@ TEST(TimeBudgetTest, ShortClocksKeepAReserve) {
         EXPECT_GE(limit, 0.001);
       }
   EXPECT_DOUBLE_EQ(ClockHardLimit(0.005, 0.0), 0.001);  // nothing left: the shortest search
+}
+
+// "Move Overhead" comes off every move's time: none changes nothing; any other value shortens
+// the budget by itself and keeps it back from the clock, down to the shortest search.
+TEST(TimeBudgetTest, MoveOverheadIsKeptBackFromEveryMove) {
+  for (const double remaining : {0.05, 1.0, 10.0, 300.0})
+    for (const double increment : {0.0, 0.1}) {
+      const double budget = ClockBudget(remaining, increment, 0, 0);
+      const MoveTimes none = ClockMoveTimes(budget, remaining, 0);
+      EXPECT_EQ(none.budget, budget);
+      EXPECT_EQ(none.hardLimit, ClockHardLimit(budget, remaining));
+      for (const double overhead : {0.01, 0.1, 5.0}) {
+        const MoveTimes kept = ClockMoveTimes(budget, remaining, overhead);
+        EXPECT_DOUBLE_EQ(kept.budget, std::max(budget - overhead, MINIMUM_MOVE_SECONDS));
+        EXPECT_LE(kept.hardLimit, std::max(std::max(remaining - overhead, 0.0) / 2, MINIMUM_MOVE_SECONDS));
+        EXPECT_GE(kept.hardLimit, MINIMUM_MOVE_SECONDS);
+      }
+    }
+  EXPECT_EQ(FixedMoveTime(2.0, 0), 2.0);
+  EXPECT_DOUBLE_EQ(FixedMoveTime(2.0, 0.5), 1.5);
+  EXPECT_EQ(FixedMoveTime(2.0, 5.0), MINIMUM_MOVE_SECONDS);
 }
 
 }  // namespace

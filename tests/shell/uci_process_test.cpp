@@ -28,6 +28,8 @@ TEST(UciProcessTest, HandshakeListsIdOptionsAndUciok) {
       "option name use extensions type check default true",
       "option name Operator overhead seconds type spin default 0 min 0 max 20",
       "option name Drawscore type spin default -5 min -50 max 50",
+      "option name Clear Hash type button",
+      "option name Move Overhead type spin default 0 min 0 max 5000",
       "uciok",
   };
   EXPECT_EQ(Lines(run.out), expected);
