@@ -59,7 +59,7 @@ void PositionCommand(const TokenList& tokens) {
     const FenStatus status = SetupFromFen(fresh, fen);
     if (status != FenStatus::OK) {
       if (status == FenStatus::BAD_SIDE)
-        std::fprintf(stderr, "Error in ctm for fen \"%.*s\"", static_cast<int>(fen.size()), fen.data());
+        std::fprintf(stderr, "Error in ctm for fen \"%.*s\"\n", static_cast<int>(fen.size()), fen.data());
       std::printf("info string invalid FEN: %s\n", FenStatusText(status));
       return;
     }

@@ -67,7 +67,7 @@ TEST_F(UciTranscriptTest, BadPositionCommandsKeepThePreviousLine) {
             "info string illegal move e9e4\n"
             "info string invalid FEN: side to move must be w or b\n"
             "info string invalid FEN: each side needs exactly one king\n");
-  EXPECT_EQ(err, "Error here!\nError here!\nError in ctm for fen \"4k3/8/8/8/8/8/8/4K2R q - -\"");
+  EXPECT_EQ(err, "Error here!\nError here!\nError in ctm for fen \"4k3/8/8/8/8/8/8/4K2R q - -\"\n");
   // The junk-field FEN was valid, so that one did replace the line.
   EXPECT_EQ(gamePly, 0);
   EXPECT_EQ(CurrentFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
