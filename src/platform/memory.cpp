@@ -35,9 +35,8 @@ void* AllocateZeroedPages(std::size_t bytes, bool hugePages) {
   if (head) munmap(raw, head);
   if (tail) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
   void* memory = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-  if (hugePages) madvise(memory, bytes, MADV_HUGEPAGE);
-#endif
+  // Advice only: a kernel without transparent huge pages keeps small pages either way.
+  madvise(memory, bytes, hugePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
   return memory;
 }
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 
 // `bytes` of memory that the system hands out already zeroed (its pages are only touched
-// when first used), aligned to 2 MB and offered to the kernel for transparent huge pages
-// when `hugePages` is set. Null when the system refuses, or when the request is larger than
+// when first used), aligned to 2 MB, with transparent huge pages asked for when `hugePages`
+// is set and declined otherwise. Null when the system refuses, or when the request is larger than
 // the machine's physical memory (touching it would get the process killed).
 void* AllocateZeroedPages(std::size_t bytes, bool hugePages);
 
