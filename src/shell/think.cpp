@@ -42,7 +42,6 @@ std::array<int, MAX_DEPTH + 1> iterationScores;
 
 double ElapsedSince(double start) { return std::max(Clock() - start, 0.01); }
 
-
 // Aspiration: one MultiPV line at depth d, widened until the score lies inside the window.
 int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvLine& pv) {
   int alpha = -INFINITE_SCORE;
