@@ -104,16 +104,18 @@ void ParseEnPassant(std::string_view field, Position& pos) {
   }
 }
 
+// Halfmove clocks are read and written up to this count: every count from 100 on means the
+// same to the rule, and the moves made from a position can then never overflow the clock.
+constexpr int MAX_HALFMOVE_CLOCK = 9999;
+
 // The halfmove-clock field: plies since the last capture or pawn move. A missing field or one
-// that is not a plain count reads as 0; larger counts than any game needs are capped, so
-// that the moves made from the position can never overflow it.
+// that is not a plain count reads as 0.
 int ParseHalfmoveClock(std::string_view field) {
-  constexpr int MAX_CLOCK = 9999;
   int clock = 0;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), clock);
-  if (error == std::errc::result_out_of_range && !field.empty() && field[0] != '-') return MAX_CLOCK;
+  if (error == std::errc::result_out_of_range && !field.empty() && field[0] != '-') return MAX_HALFMOVE_CLOCK;
   if (error != std::errc() || end != field.data() + field.size() || clock < 0) return 0;
-  return std::min(clock, MAX_CLOCK);
+  return std::min(clock, MAX_HALFMOVE_CLOCK);
 }
 
 }  // namespace
@@ -206,5 +208,6 @@ void PositionToFen(const Position& pos, FenText& text) {
   } else {
     *out++ = '-';
   }
-  std::snprintf(out, static_cast<std::size_t>(text.data() + text.size() - out), " %d 1", pos.halfmoveClock);
+  std::snprintf(out, static_cast<std::size_t>(text.data() + text.size() - out), " %d 1",
+                std::min(pos.halfmoveClock, MAX_HALFMOVE_CLOCK));
 }

@@ -86,6 +86,13 @@ TEST_F(FenTest, HalfmoveClockIsReadAndWritten) {
     ASSERT_EQ(SetupFromFen(pos, fen), FenStatus::OK) << fen;
     EXPECT_EQ(pos.halfmoveClock, clock) << fen;
   }
+  // A clock moved past the cap is written capped, so that writing what was read is stable.
+  Position capped, next;
+  ASSERT_EQ(SetupFromFen(capped, "1r2k3/P7/8/8/8/8/7r/4K1N1 w - - 9999 1"), FenStatus::OK);
+  ASSERT_TRUE(TextToMove(capped, next, "g1e2"));
+  FenText fen;
+  PositionToFen(next, fen);
+  EXPECT_EQ(std::string(fen.data()), "1r2k3/P7/8/8/8/8/4N2r/4K3 b - - 9999 1");
 }
 
 TEST_F(FenTest, InvalidFensAreRejectedAndLeaveTheRecordUntouched) {
