@@ -11,10 +11,7 @@ namespace {
 constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
 Position Setup(const char* fen) {
-  InitBoardTables();
-  InitZobrist();
-  BuildKpkBitbase();
-  RebuildTables();
+  InitEngineTables();
   Position pos;
   if (SetupFromFen(pos, fen) != FenStatus::OK) std::abort();
   return pos;

@@ -12,10 +12,7 @@
 namespace {
 
 std::vector<Position> Positions() {
-  InitBoardTables();
-  InitZobrist();
-  BuildKpkBitbase();
-  RebuildTables();
+  InitEngineTables();
   std::vector<Position> positions(BENCH_POSITIONS.size());
   for (std::size_t i = 0; i < positions.size(); ++i)
     if (SetupFromFen(positions[i], BENCH_POSITIONS[i]) != FenStatus::OK) std::abort();

@@ -1,9 +1,9 @@
-// Builds the engine's start-up tables once per test program.
+// What test programs share: the engine's start-up tables and the test data's location.
 #pragma once
 
 #include <string>
 
-void InitEngineTables();
+#include "shell/rebuild_tables.h"
 
 // Path of a file under tests/data.
 std::string TestDataPath(const std::string& relative);

@@ -2,10 +2,10 @@
 #include "board/fen.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "board/position.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -111,11 +111,7 @@ constexpr int MAX_HALFMOVE_CLOCK = 9999;
 // The halfmove-clock field: plies since the last capture or pawn move. A missing field or one
 // that is not a plain count reads as 0.
 int ParseHalfmoveClock(std::string_view field) {
-  int clock = 0;
-  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), clock);
-  if (error == std::errc::result_out_of_range && !field.empty() && field[0] != '-') return MAX_HALFMOVE_CLOCK;
-  if (error != std::errc() || end != field.data() + field.size() || clock < 0) return 0;
-  return std::min(clock, MAX_HALFMOVE_CLOCK);
+  return IsInteger(field) ? std::clamp(ParseIntSaturating(field), 0, MAX_HALFMOVE_CLOCK) : 0;
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 #include "eval/psq_table.h"
 #include "platform/log.h"
 
-std::uint64_t nodeCount;
-int stopFlag;
-
 namespace {
 
 // Kind (1..6) of the piece of `side` on `square`, pawn first; 0 when there is none.
@@ -29,24 +26,22 @@ int MakeMove(const Position& from, Position& to, Move m) {
   // Captures and pawn moves set the fifty-move clock back to 0 below; a null move counts
   // as a ply in which nothing irreversible happens.
   ++to.halfmoveClock;
-  // 2. Count the node; a stopped search reports the count it had at the stop.
-  if (!stopFlag) ++nodeCount;
-  // 3. The en-passant chance ends with any move.
+  // 2. The en-passant chance ends with any move.
   if (to.epSquare) {
     to.key ^= ZobristPiece[1][0][BitScan(to.epSquare)];
     to.epSquare = 0;
   }
-  // 4. Side to move changes.
+  // 3. Side to move changes.
   const int s = SideToMove(from);
   const int o = s ^ 1;
   to.key ^= ZobristPiece[0][0][s] ^ ZobristPiece[0][0][o];
-  // 5. Null move.
+  // 4. Null move.
   if (m == 0) {
     to.ctm += 1;
     to.inCheck = 0;
     return 1;
   }
-  // 6-7. Decode, and find the moving piece.
+  // 5-6. Decode, and find the moving piece.
   const int fromSq = MoveFrom(m);
   const int toSq = MoveTo(m);
   const int kind = MoveKindOf(m);
@@ -54,14 +49,14 @@ int MakeMove(const Position& from, Position& to, Move m) {
   const Bitboard T = Bit(toSq);
   const int t = KindOn(from, s, F);
   if (t == 0) {
-    char text[8];
+    char text[MOVE_TEXT_SIZE];
     MoveToText(m, text);
     LogMessage("\n ILLEGAL MOVE IN SEARCH\n  move in question: %s", text);
     PrintBoard(from);
     to = from;
     return 0;
   }
-  // 8. Move the piece.
+  // 7. Move the piece.
   to.movedKind = t;
   if (t == PAWN) to.halfmoveClock = 0;
   to.key ^= ZobristPiece[s][t][fromSq] ^ ZobristPiece[s][t][toSq];
@@ -69,10 +64,10 @@ int MakeMove(const Position& from, Position& to, Move m) {
   to.psqScore = ScoreSub(ScoreAdd(to.psqScore, PSQ[s][t][toSq]), PSQ[s][t][fromSq]);
   to.pieces[s][t] ^= F | T;
   to.pieces[s][0] ^= F | T;
-  // 9. Touch the castling squares.
+  // 8. Touch the castling squares.
   to.key ^= CastleTerm(to.castleMask);
   to.castleMask |= F | T;
-  // 10. Castling also moves the rook; nothing is captured.
+  // 9. Castling also moves the rook; nothing is captured.
   if (kind == MOVE_CASTLE) {
     const int rookTo = (fromSq + toSq) / 2;
     const int rookFrom = (toSq & 0x3C) + ((toSq & 4) ? 3 : 0);
@@ -86,10 +81,10 @@ int MakeMove(const Position& from, Position& to, Move m) {
     to.ctm += 1;
     return 1;
   }
-  // 11. The new castling term.
+  // 10. The new castling term.
   to.key ^= CastleTerm(to.castleMask);
   if (kind >= MOVE_PROMO_QUEEN) {
-    // 12. Promotion: the pawn on the destination becomes the new piece.
+    // 11. Promotion: the pawn on the destination becomes the new piece.
     const int p = PROMOTION_PIECE[kind];
     to.psqScore = ScoreSub(to.psqScore, PSQ[s][PAWN][toSq]);
     to.key ^= ZobristPiece[s][PAWN][toSq];
@@ -102,7 +97,7 @@ int MakeMove(const Position& from, Position& to, Move m) {
     to.psqScore = ScoreAdd(to.psqScore, PSQ[s][p][toSq]);
     to.phase += PHASE_WEIGHT[p];
   } else if (kind == MOVE_EN_PASSANT) {
-    // 13. En passant removes the pawn beside the origin, on the destination file.
+    // 12. En passant removes the pawn beside the origin, on the destination file.
     const int c = (fromSq & 0x38) | (toSq & 7);
     to.materialKey -= MaterialWeight[o][PAWN];
     to.key ^= ZobristPiece[o][PAWN][c];
@@ -113,7 +108,7 @@ int MakeMove(const Position& from, Position& to, Move m) {
     to.ctm += 1;
     return 1;
   } else if (kind == MOVE_DOUBLE_STEP) {
-    // 14. A double step opens an en-passant chance only when an enemy pawn stands beside it.
+    // 13. A double step opens an en-passant chance only when an enemy pawn stands beside it.
     if ((((T >> 1) & NOT_FILE_H) | ((T << 1) & NOT_FILE_A)) & from.pieces[o][PAWN]) {
       const int e = (fromSq + toSq) / 2;
       to.epSquare = Bit(e);
@@ -122,7 +117,7 @@ int MakeMove(const Position& from, Position& to, Move m) {
     to.ctm += 1;
     return 1;
   }
-  // 15. Capture test for ordinary moves and promotions.
+  // 14. Capture test for ordinary moves and promotions.
   if (T & from.pieces[o][0]) {
     const int c = KindOn(from, o, T);
     if (c == KING) LogMessage("ERROR: king capture here\n");
@@ -142,10 +137,10 @@ int MakeMove(const Position& from, Position& to, Move m) {
 
 void PrintBoard(const Position& pos) {
   if (!LogIsOpen()) return;
-  char rights[8];
+  char rights[MOVE_TEXT_SIZE];
   CastlingRightsText(pos.castleMask, rights);
-  char own[8] = "N/A";
-  char previous[8] = "N/A";
+  char own[MOVE_TEXT_SIZE] = "N/A";
+  char previous[MOVE_TEXT_SIZE] = "N/A";
   MoveToText(pos.lastMove, own);
   if (pos.parent) MoveToText(pos.parent->lastMove, previous);
   LogMessage("\n-----[ CTM = %d   INCHECK = %d   last: %s %s   rights: %s]-----", pos.ctm, pos.inCheck, previous, own,

@@ -7,12 +7,6 @@
 
 struct Position;
 
-// Node counter of the search: MakeMove counts every move it makes while the stop flag is
-// clear. The search resets it at the start of each search and reports it.
-extern std::uint64_t nodeCount;
-// Set by "stop", by the search's limits and by the shell; cleared at the start of a search.
-extern int stopFlag;
-
 // Makes `m` (bits 15-31 clear; 0 = the null move) from `from` into `to`. Legality is not
 // tested; the caller sets to.inCheck (the null move stores 0). Returns 1, or 0 when no piece
 // of the side to move stands on the origin square (then `to` is an unchanged copy).

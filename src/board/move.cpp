@@ -33,18 +33,21 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int TextToMove(const Position& current, Position& next, std::string_view text) {
+Move LegalMoveFromText(const Position& pos, std::string_view text) {
   Move list[MAX_MOVES];
-  const int count = GenerateAll(current, list);
+  const int count = GenerateLegal(pos, list);
   for (int i = 0; i < count; ++i) {
-    char moveText[8];
+    char moveText[MOVE_TEXT_SIZE];
     MoveToText(list[i], moveText);
-    if (!EqualIgnoringCase(moveText, text)) continue;
-    // A move text names one move only; a match that leaves the king attacked is refused.
-    if (!MoveIsLegal(current, list[i])) return 0;
-    MakeMove(current, next, list[i]);
-    next.inCheck = SideInCheck(next, SideToMove(next));
-    return 1;
+    if (EqualIgnoringCase(moveText, text)) return list[i];
   }
   return 0;
+}
+
+int TextToMove(const Position& current, Position& next, std::string_view text) {
+  const Move move = LegalMoveFromText(current, text);
+  if (move == 0) return 0;
+  MakeMove(current, next, move);
+  next.inCheck = SideInCheck(next, SideToMove(next));
+  return 1;
 }

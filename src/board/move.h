@@ -48,6 +48,12 @@ static_assert(MakeMoveCode(E1, G1, MOVE_CASTLE) == WHITE_CASTLE_KING_SIDE);
 
 // Coordinate text ("e2e4", "e7e8q", "null" for 0) into a buffer of at least 6 bytes.
 void MoveToText(Move m, char* text);
+// A buffer for it (and for the other short texts of a move: its castling rights, "N/A").
+constexpr int MOVE_TEXT_SIZE = 8;
+
+// The legal move of `pos` whose coordinate text equals `text`, letter case ignored; 0 when
+// there is none.
+Move LegalMoveFromText(const Position& pos, std::string_view text);
 
 // Finds the legal move of `current` whose text equals `text` (letter case ignored) and makes
 // it into `next`, with next.inCheck set. Returns 1 on success, 0 when no legal move matches

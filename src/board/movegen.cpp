@@ -121,6 +121,14 @@ int PieceTypeOn(const Position& pos, int side, int square) {
   return 0;
 }
 
+int GenerateLegal(const Position& pos, Move* list) {
+  const int count = GenerateAll(pos, list);
+  int legal = 0;
+  for (int i = 0; i < count; ++i)
+    if (MoveIsLegal(pos, list[i])) list[legal++] = list[i];
+  return legal;
+}
+
 bool MoveIsLegal(const Position& pos, Move m) {
   const int s = SideToMove(pos);
   const int from = MoveFrom(m);

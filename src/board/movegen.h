@@ -10,6 +10,9 @@ struct Position;
 // at least MAX_MOVES entries. Returns the count.
 int GenerateAll(const Position& pos, Move* list);
 
+// The legal moves among them, in the same order; `list` holds at least MAX_MOVES entries.
+int GenerateLegal(const Position& pos, Move* list);
+
 // The castling moves of `side` (king side first); returns 0, 1 or 2.
 int GenerateCastling(const Position& pos, int side, Move* list);
 

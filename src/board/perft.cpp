@@ -6,15 +6,11 @@
 std::uint64_t Perft(const Position& pos, int depth) {
   if (depth <= 0) return 1;
   Move list[MAX_MOVES];
-  const int count = GenerateAll(pos, list);
+  const int count = GenerateLegal(pos, list);
+  if (depth == 1) return static_cast<std::uint64_t>(count);
   std::uint64_t leaves = 0;
-  if (depth == 1) {
-    for (int i = 0; i < count; ++i) leaves += MoveIsLegal(pos, list[i]) ? 1 : 0;
-    return leaves;
-  }
   Position next;
   for (int i = 0; i < count; ++i) {
-    if (!MoveIsLegal(pos, list[i])) continue;
     MakeMove(pos, next, list[i]);
     leaves += Perft(next, depth - 1);
   }

@@ -267,7 +267,7 @@ struct Evaluation {
       if (PopCount(pos.pieces[side][BISHOP]) >= 2) Add(side, TERM_BISHOP_PAIR, BISHOP_PAIR);
     }
     // 12. Blend by phase; S is in 1/24 millipawns.
-    const int phase = std::min(pos.phase, OPENING_PHASE);
+    const int phase = ClampedPhase(pos.phase);
     const ScorePair total = ScoreAdd(ScoreAdd(ScoreSub(acc[WHITE], acc[BLACK]), pos.psqScore), pawns.score);
     int s = bonus + phase * OpenValue(total) + (OPENING_PHASE - phase) * EndValue(total);
     const int blended = s;

@@ -12,6 +12,9 @@ constexpr int TEMPO_OPEN = 90;
 constexpr int TEMPO_END = 20;
 // Phase of the full starting material; the evaluation clamps the phase to it.
 constexpr int OPENING_PHASE = 24;
+// The phase the evaluation (and the search's phase-indexed tables) read: promoted material
+// beyond the starting set counts as the opening.
+constexpr int ClampedPhase(int phase) { return std::min(phase, OPENING_PHASE); }
 
 // Endgame value by distance, in units of 30 millipawns, [distance 0..7].
 constexpr std::array<int, 8> DISTANCE_WEIGHTS = {13, 9, 6, 4, 3, 2, 1, 0};

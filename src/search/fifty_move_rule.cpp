@@ -8,12 +8,9 @@ bool IsCheckmate(const Position& pos) { return pos.inCheck && CountEvasions(pos)
 bool HasReversibleMove(const Position& pos) {
   const int s = SideToMove(pos);
   Move list[MAX_MOVES];
-  const int count = GenerateAll(pos, list);
-  for (int i = 0; i < count; ++i) {
-    const Move move = list[i];
-    if (pos.pieces[s][PAWN] & Bit(MoveFrom(move))) continue;
-    if (pos.pieces[s ^ 1][ALL] & Bit(MoveTo(move))) continue;
-    if (MoveIsLegal(pos, move)) return true;
-  }
+  const int count = GenerateLegal(pos, list);
+  for (int i = 0; i < count; ++i)
+    if (!(pos.pieces[s][PAWN] & Bit(MoveFrom(list[i]))) && !(pos.pieces[s ^ 1][ALL] & Bit(MoveTo(list[i]))))
+      return true;
   return false;
 }

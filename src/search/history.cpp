@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
+#include "search/search_params.h"
+
 std::array<std::array<Move, 2>, MAX_PLY> mainKillers;
 std::array<std::array<Move, 2>, MAX_PLY> evasionKillers;
 std::array<std::array<std::array<std::uint64_t, 64>, 8>, 2> historyCut;
 std::array<std::array<std::array<std::uint64_t, 64>, 8>, 2> historyOther;
 std::array<std::array<std::array<std::array<int, 64>, 64>, 8>, 2> gainTable;
-int historyMaxCount = 100;
 
 int HistoryScore(int side, int pieceType, int to) {
   const double cut = static_cast<double>(historyCut[side][pieceType][to]);
@@ -29,7 +30,8 @@ void UpdateAfterQuietCut(int side, const QuietMove* moves, int count, int cut, i
     std::uint64_t& cuts = historyCut[side][m.pieceType][m.to];
     std::uint64_t& others = historyOther[side][m.pieceType][m.to];
     (i == cut ? cuts : others) += increment;
-    if (cuts + others > static_cast<std::uint64_t>(historyMaxCount < 0 ? 0 : historyMaxCount)) {
+    if (cuts + others >
+        static_cast<std::uint64_t>(searchParams.historyMaxCount < 0 ? 0 : searchParams.historyMaxCount)) {
       cuts >>= 1;
       others >>= 1;
     }

@@ -24,9 +24,6 @@ extern std::array<std::array<std::array<std::uint64_t, 64>, 8>, 2> historyOther;
 // [side][piece type][from][to]. Written by the nodes.
 extern std::array<std::array<std::array<std::array<int, 64>, 64>, 8>, 2> gainTable;
 
-// "history max count": counters of an entry are halved once their sum exceeds it.
-extern int historyMaxCount;
-
 // 0..31999: the share of cut-offs among the searches of that piece type to that square.
 int HistoryScore(int side, int pieceType, int to);
 

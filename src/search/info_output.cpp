@@ -5,22 +5,23 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "search/transposition_table.h"
+#include "search/score.h"
+#include "shell/search_control.h"
 
 Move lastPvHead;
 
+double SecondsSince(double start) { return std::max(Clock() - start, MIN_ELAPSED_SECONDS); }
+
 void ScoreText(int score, ScoreTextBuffer& text) {
-  if (score > MATE_THRESHOLD)
-    std::snprintf(text.data(), text.size(), "mate %d", (MATE_VALUE - score) / 2 + 1);
-  else if (score < -MATE_THRESHOLD)
-    std::snprintf(text.data(), text.size(), "mate %d", -((MATE_VALUE - 1 + score) / 2) - 1);
+  if (score > MATE_THRESHOLD || score < -MATE_THRESHOLD)
+    std::snprintf(text.data(), text.size(), "mate %d", MateInMoves(score));
   else
     std::snprintf(text.data(), text.size(), "cp %d", score);
 }
 
 void PrintPvMoves(const PvLine& pv) {
   for (int i = 0; i < PV_LENGTH && pv[i]; ++i) {
-    char text[8];
+    char text[MOVE_TEXT_SIZE];
     MoveToText(pv[i], text);
     std::printf("%s%s", i ? " " : "", text);
   }
@@ -30,7 +31,7 @@ void PrintPvInfo(int depth, double seconds, std::uint64_t nodes, int score, cons
   ScoreTextBuffer scoreText;
   ScoreText(score, scoreText);
   const int milliseconds = static_cast<int>(std::min(seconds * 1000.0, 2.0e9));
-  const auto nps = static_cast<std::uint64_t>(static_cast<double>(nodes) / std::max(seconds, 0.01));
+  const auto nps = static_cast<std::uint64_t>(static_cast<double>(nodes) / std::max(seconds, MIN_ELAPSED_SECONDS));
   if (multiPvLine > 0)
     std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", multiPvLine,
                 scoreText.data(), depth, milliseconds, nodes, nps);

@@ -6,6 +6,11 @@
 
 #include "search/node_support.h"
 
+// Seconds since `start` (a Clock reading), at least MIN_ELAPSED_SECONDS, so that rates stay
+// finite.
+constexpr double MIN_ELAPSED_SECONDS = 0.01;
+double SecondsSince(double start);
+
 // "cp N" or "mate N" for a score.
 using ScoreTextBuffer = std::array<char, 32>;
 void ScoreText(int score, ScoreTextBuffer& text);
@@ -17,7 +22,7 @@ void PrintPvMoves(const PvLine& pv);
 // or, for MultiPV line `multiPvLine` (1 up), "info multipv K score S depth D time T nodes N
 // nps X pv ...". A line of MultiPV 1 or without a number is the one a GUI shows as the
 // engine's choice: its first move is remembered.
-// `seconds` is the time since the search started (at least 0.01 is assumed for the rate).
+// `seconds` is the time since the search started (at least MIN_ELAPSED_SECONDS for the rate).
 void PrintPvInfo(int depth, double seconds, std::uint64_t nodes, int score, const PvLine& pv, int multiPvLine = 0);
 
 // First move of the last line PrintPvInfo remembered; the think driver clears it at the start

@@ -1,13 +1,18 @@
 // Shared parts of the search nodes.
 #include "search/node_support.h"
 
+#include <algorithm>
+
 #include "eval/eval_masks.h"
 #include "search/move_picker.h"
 #include "search/search_params.h"
+#include "search/search_tables.h"
 #include "search/static_exchange.h"
 #include "shell/search_control.h"
 
 std::uint32_t pollCounter;
+int stopFlag;
+std::uint64_t nodeCount;
 
 bool PollStops() {
   if (stopFlag) return true;
@@ -23,6 +28,12 @@ bool PollStops() {
   return false;
 }
 
+int ReductionColumn(const Position& pos, Move move, int newDepth, int lateMoves) {
+  const bool losing = newDepth / ONE_PLY > LOSING_MOVE_PLIES && StaticExchange(pos, move, 0) < 0;
+  const int last = static_cast<int>(lmrTable[0][0].size()) - 1;
+  return std::min(lateMoves + (losing ? LOSING_MOVE_COLUMNS : 0), last);
+}
+
 bool IsRepetition(const Position& child) {
   const Position* p = child.parent;
   for (int back = 1; p && back <= 40; ++back, p = p->parent) {
@@ -32,7 +43,7 @@ bool IsRepetition(const Position& child) {
   return false;
 }
 
-int RepetitionScore(int ply) { return ply % 2 == 0 ? -drawScore : drawScore; }
+int RepetitionScore(int ply) { return ply % 2 == 0 ? -searchParams.drawScore : searchParams.drawScore; }
 
 bool IsTactical(const Position& pos, Move move) {
   const int kind = MoveKindOf(move);
@@ -60,12 +71,15 @@ bool GivesDirectCheck(const Position& pos, Move move) {
 bool MakeLegalMove(const Position& pos, Position& child, Move move) {
   const int mover = SideToMove(pos);
   MakeMove(pos, child, move);
-  if (SideInCheck(child, mover)) {
-    if (!stopFlag) --nodeCount;
-    return false;
-  }
+  if (SideInCheck(child, mover)) return false;
+  CountNode();
   child.inCheck = SideInCheck(child, mover ^ 1);
   return true;
+}
+
+void MakeNullMove(const Position& pos, Position& child) {
+  MakeMove(pos, child, 0);
+  CountNode();
 }
 
 int CountEvasions(const Position& pos) {

@@ -6,9 +6,37 @@
 
 #include "board/position.h"
 #include "search/history.h"
+#include "search/search_status.h"
 
 // At this ply every node answers with its static evaluation: the per-ply tables end here.
 constexpr int MAX_SEARCH_PLY = MAX_PLY - 1;
+
+// Depths are counted in half-plies.
+constexpr int ONE_PLY = 2;
+// Extensions of one move add at most one ply.
+constexpr int MAX_EXTENSION = 2;
+// Late-move reductions from this new depth on; from THREAT_REDUCTION_DEPTH on a move is
+// reduced even when it threatens something.
+constexpr int LMR_MIN_DEPTH = 6;
+constexpr int THREAT_REDUCTION_DEPTH = 10;
+// Beyond this many plies a late move that loses material reads further columns of the
+// reduction table (the next LOSING_MOVE_COLUMNS), so it is reduced more.
+constexpr int LOSING_MOVE_PLIES = 5;
+constexpr int LOSING_MOVE_COLUMNS = 7;
+// The number of legal replies a node assumes when it did not count them: many.
+constexpr int UNCOUNTED_EVASIONS = 10;
+
+// The column of the late-move-reduction table for the node's `lateMoves`-th late move.
+int ReductionColumn(const Position& pos, Move move, int newDepth, int lateMoves);
+
+// The depth of a reduced search; one ply or a little more goes straight to quiescence.
+constexpr int ReducedDepth(int newDepth, int reduction) {
+  const int reduced = newDepth - ONE_PLY - reduction;
+  return reduced == ONE_PLY || reduced == ONE_PLY + 1 ? 0 : reduced;
+}
+
+// A non-negative value rounded to the nearest integer, halves up.
+constexpr int RoundHalfUp(double value) { return static_cast<int>(value + 0.5); }
 
 // A principal variation: up to 63 moves, ended by 0.
 constexpr int PV_LENGTH = 64;
@@ -34,9 +62,17 @@ bool IsTactical(const Position& pos, Move move);
 // Whether the moving piece, on its destination square, attacks the enemy king (no discovery).
 bool GivesDirectCheck(const Position& pos, Move move);
 
-// Makes `move` into `child`; false (with the node count taken back) when it leaves the
-// mover's king attacked. Sets the child's in-check flag otherwise.
+// Counts a node made by the search; a stopped search keeps the count it had at the stop.
+inline void CountNode() {
+  if (!stopFlag) ++nodeCount;
+}
+
+// Makes `move` into `child`; false (and no node counted) when it leaves the mover's king
+// attacked. Counts the node and sets the child's in-check flag otherwise.
 bool MakeLegalMove(const Position& pos, Position& child, Move move);
+
+// Makes the null move into `child` and counts it.
+void MakeNullMove(const Position& pos, Position& child);
 
 // Number of legal evasions of a position in check.
 int CountEvasions(const Position& pos);

@@ -13,20 +13,27 @@
 
 namespace {
 
+// Depths in half-plies (quiescence counts down from 0), margins in centipawns.
+
+// A capture is skipped when even winning the piece outright (plus this margin) would not
+// reach alpha.
 constexpr int DELTA_MARGIN = 90;
-constexpr int PROBE_FLOOR = -10;  // no table probe below this depth
+// The table is not probed below this depth.
+constexpr int PROBE_FLOOR = -10;
+// Below this depth only moves onto the last move's origin square are searched.
+constexpr int RECAPTURE_DEPTH = -14;
+// From this depth down only check evasions go on.
 constexpr int CHECKS_ONLY_DEPTH = -60;
-constexpr int RECAPTURE_DEPTH = -14;  // below it only recaptures of the last move's square
 
 }  // namespace
 
 int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMove) {
-  // 1-2. Stop flag and input poll.
+  // 1. Stop flag and input poll.
   if (PollStops()) return 0;
   bestMove = 0;
-  // 3. The fifty-move rule: a draw, scored as a repetition is, unless mated here.
+  // 2. The fifty-move rule: a draw, scored as a repetition is, unless mated here.
   if (IsFiftyMoveDraw(pos)) return RepetitionScore(ply);
-  // The per-ply tables end here.
+  // 3. The per-ply tables end here.
   if (ply >= MAX_SEARCH_PLY) return Evaluate(pos);
   const bool zeroWindow = beta == alpha + 1;
   // 4. Table probe: a cut-off only in a zero window.
@@ -73,38 +80,39 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
     legalMoves = 0;
     InitPicker(picker, pos, PICK_EVASIONS, hashMove, evasionKillers[ply][0], evasionKillers[ply][1]);
   }
-  const int phase = std::min(pos.phase, 24);
+  const int phase = ClampedPhase(pos.phase);
   Position child;
   for (Move move; (move = NextMove(picker)) != 0;) {
     const int kind = MoveKindOf(move);
-    // 1. No under-promotions here.
+    // 9. No under-promotions here.
     if (kind >= MOVE_PROMO_KNIGHT) continue;
     const int to = MoveTo(move);
     if (!pos.inCheck) {
-      // 2. Delta pruning, unless the move checks directly or promotes.
+      // 10. Delta pruning, unless the move checks directly or promotes.
       if (!GivesDirectCheck(pos, move) && kind < MOVE_CASTLE) {
         const int captured = PieceTypeOn(pos, SideToMove(pos) ^ 1, to);
         if (eval + DELTA_MARGIN + QuiesceValue(phase, captured) < alpha) {
-          ++nodeCount;
+          CountNode();
           continue;
         }
       }
-      // 3. Deep down only a move onto the last move's origin square is searched; that square
+      // 11. Deep down only a move onto the last move's origin square is searched; that square
       // was just vacated, so in practice the node stands pat.
       if (depth < RECAPTURE_DEPTH && to != MoveFrom(pos.lastMove)) continue;
-    } else if (best > -31901 && kind <= MOVE_DOUBLE_STEP && !(pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(to)) &&
-               StaticExchange(pos, move, 0) < 0) {
-      // 3. Once mate is averted, quiet evasions that lose material are skipped.
+    } else if (best >= MATED_SCORE_LIMIT && kind <= MOVE_DOUBLE_STEP &&
+               !(pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(to)) && StaticExchange(pos, move, 0) < 0) {
+      // 12. Once mate is averted, quiet evasions that lose material are skipped.
       continue;
     }
-    // 4. Make it; skip it if illegal.
+    // 13. Make it; skip it if illegal.
     if (!MakeLegalMove(pos, child, move)) continue;
     ++legalMoves;
-    // 5. At depth 0 the quiet moves of the checks generator must really check.
+    // 14. At depth 0 the quiet moves of the checks generator must really check.
     if (checksAllowed && kind < MOVE_EN_PASSANT && !(pos.pieces[SideToMove(pos) ^ 1][ALL] & Bit(to)) && !child.inCheck)
       continue;
+    // 15. Search it one ply deeper; a better score raises alpha, a cut-off ends the node.
     Move childBest;
-    const int score = -Quiesce(child, -beta, -alpha, depth - 2, ply + 1, childBest);
+    const int score = -Quiesce(child, -beta, -alpha, depth - ONE_PLY, ply + 1, childBest);
     if (stopFlag) return 0;
     if (score > best) {
       best = score;
@@ -115,9 +123,11 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
       }
     }
   }
+  // 16. In check with no legal move: mated.
   if (legalMoves == 0) best = ply - MATE_VALUE;
+  // 17. Zero-window results go to the table: the first layer at depth 0, deeper ones at -2.
   if (zeroWindow)
-    StoreTransTable(tableKey, best, depth == 0 ? 0 : -2, best < beta ? BOUND_UPPER : BOUND_LOWER,
+    StoreTransTable(tableKey, best, depth == 0 ? 0 : -ONE_PLY, best < beta ? BOUND_UPPER : BOUND_LOWER,
                     best < beta ? 0 : bestMove, 0, ply);
   return best;
 }

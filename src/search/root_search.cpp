@@ -20,16 +20,19 @@ double searchStartTime;
 
 namespace {
 
+// After the first iteration the best move is an easy one when the second best scores more
+// than this below it (centipawns).
 constexpr int EASY_MOVE_MARGIN = 150;
-
-double Elapsed() { return std::max(Clock() - searchStartTime, 0.01); }
+// "info currmove" lines from this iteration on, once the search has run this long (seconds);
+// a line per new best move from PV_LINE_ITERATION on. Earlier iterations pass too fast to show.
+constexpr int CURRMOVE_ITERATION = 6;
+constexpr double CURRMOVE_SECONDS = 0.25;
+constexpr int PV_LINE_ITERATION = 5;
 
 void BuildRootMoves(Position& root) {
   Move list[MAX_MOVES];
-  const int count = GenerateAll(root, list);
-  rootMoveCount = 0;
-  for (int i = 0; i < count; ++i)
-    if (MoveIsLegal(root, list[i])) rootMoves[rootMoveCount++] = {list[i], 0};
+  rootMoveCount = GenerateLegal(root, list);
+  for (int i = 0; i < rootMoveCount; ++i) rootMoves[i] = {list[i], 0};
 }
 
 }  // namespace
@@ -40,10 +43,7 @@ bool Contains(const RootMoveSet& set, Move move) {
 
 RootMoveSet AllLegalMoves(const Position& pos) {
   RootMoveSet set{};
-  Move list[MAX_MOVES];
-  const int count = GenerateAll(pos, list);
-  for (int i = 0; i < count; ++i)
-    if (MoveIsLegal(pos, list[i])) set.moves[set.count++] = list[i];
+  set.count = GenerateLegal(pos, set.moves.data());
   return set;
 }
 
@@ -55,9 +55,9 @@ int RemoveMove(RootMoveSet& set, Move move) {
 
 int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const RootMoveSet& allowed) {
   pv[0] = 0;
-  const int iteration = depth / 2;
+  const int iteration = depth / ONE_PLY;
   // 1. Current-move lines only in long searches.
-  const bool printCurrentMove = iteration > 5 && Clock() - searchStartTime > 0.25;
+  const bool printCurrentMove = iteration >= CURRMOVE_ITERATION && Clock() - searchStartTime > CURRMOVE_SECONDS;
   // 2. Poll.
   if (PollStops()) return 0;
   // 3. The first iteration builds the list.
@@ -78,8 +78,8 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
     // 4.2. Make it.
     if (!MakeLegalMove(root, child, move)) continue;
     ++searched;
-    if (printCurrentMove && multiPv == 1 && !quietSearch) {
-      char text[8];
+    if (printCurrentMove && searchParams.multiPv == 1 && !quietSearch) {
+      char text[MOVE_TEXT_SIZE];
       MoveToText(move, text);
       std::printf("info currmove %s currmovenumber %d\n", text, searched);
       std::fflush(stdout);
@@ -92,20 +92,22 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
     } else {
       // 4.4-4.5. Extensions.
       int bits = 0;
-      if (useExtensions) {
+      if (searchParams.useExtensions) {
         const bool capture = root.pieces[SideToMove(root) ^ 1][ALL] & Bit(MoveTo(move));
-        if (child.inCheck) bits += 2;
+        if (child.inCheck) bits += ONE_PLY;
         if (IsSafePawnAdvance(root, move))
-          bits += 2;
+          bits += ONE_PLY;
         else if (capture && MoveKindOf(move) <= MOVE_DOUBLE_STEP && !root.inCheck && !LosesExchange(root, move))
           bits += 1;
       }
-      const int childDepth = depth + bits - 2;
+      const int childDepth = depth + bits - ONE_PLY;
       Move childBest;
       if (iteration == 1) {
         // 4.6. Every move gets its own full-window score.
         score = -SearchPV(child, -INFINITE_SCORE, INFINITE_SCORE, childDepth, 1, childBest, childPv);
       } else if (searched == 1) {
+        // 4.7. Later iterations: the first move with the window, the others with a zero
+        // window first and the window again when they beat alpha.
         score = -SearchPV(child, -beta, -alpha, childDepth, 1, childBest, childPv);
       } else {
         score = -SearchZW(child, -alpha, childDepth, 1, childBest, 0, 0);
@@ -121,7 +123,8 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
       bestIndex = i;
       ++bestChanges;
       CopyPv(pv, move, childPv);
-      if (multiPv < 2 && iteration > 4 && !quietSearch) PrintPvInfo(iteration, Elapsed(), nodeCount, score, pv);
+      if (searchParams.multiPv < 2 && iteration >= PV_LINE_ITERATION && !quietSearch)
+        PrintPvInfo(iteration, SecondsSince(searchStartTime), nodeCount, score, pv);
     }
     // 4.9. The window closes.
     alpha = std::max(alpha, score);

@@ -3,6 +3,7 @@
 
 #include "board/position.h"
 #include "search/node_support.h"
+#include "search/score.h"
 
 // Whether the score of `pos` is at least beta, fail-soft, at `depth` half-plies. `excluded`
 // is a move not to search (the table is then neither read nor written); `afterNull` marks
@@ -11,6 +12,3 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
 
 // Full-window search of a node on the principal variation; fills `pv` (0-terminated).
 int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMove, PvLine& pv);
-
-// A static evaluation no node ever writes: marks a child whose evaluation was not measured.
-constexpr int NOT_EVALUATED = -99999;

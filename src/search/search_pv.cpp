@@ -1,5 +1,6 @@
 // SearchPV: the principal-variation node with exact windows and generous extensions.
 #include <algorithm>
+#include <cassert>
 
 #include "eval/eval.h"
 #include "search/fifty_move_rule.h"
@@ -13,15 +14,22 @@
 
 namespace {
 
+// Depths in half-plies, margins in centipawns.
+
+// A table move is trusted from an entry at most this much shallower than the node.
+constexpr int HASH_MOVE_DEPTH_SLACK = 6;
+// Without a table move, from IID_DEPTH on the node first searches itself this much shallower.
 constexpr int IID_DEPTH = 10;
+constexpr int IID_REDUCTION = 4;
+// Legal replies to a check are counted from this depth on; fewer than FEW_EVASIONS extend.
+constexpr int COUNT_EVASIONS_DEPTH = 6;
+constexpr int FEW_EVASIONS = 3;
+// The hash move is extended when, from SINGULAR_DEPTH on, every other move stays this far
+// below its score at half the depth.
 constexpr int SINGULAR_DEPTH = 10;
 constexpr int SINGULAR_MARGIN = 20;
-
-// The reduced depth of a late move; 2 and 3 half-plies go straight to quiescence.
-int ReducedDepth(int newDepth, int r) {
-  const int reduced = newDepth - 2 - r;
-  return reduced == 2 || reduced == 3 ? 0 : reduced;
-}
+// Below this new depth a quiet move that loses material is searched at full depth.
+constexpr int LOSING_QUIET_DEPTH = 10;
 
 }  // namespace
 
@@ -30,37 +38,38 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
   // 1. Stop flag and input poll.
   if (PollStops()) return 0;
   bestMove = 0;
-  // The fifty-move rule: a draw, scored as a repetition is, unless mated here; the line
+  // 2. The fifty-move rule: a draw, scored as a repetition is, unless mated here; the line
   // ends here.
   if (IsFiftyMoveDraw(pos)) return RepetitionScore(ply);
-  // 2. Below one ply the quiescence search answers.
-  if (depth < 2) return Quiesce(pos, alpha, beta, 0, ply, bestMove);
+  // 3. Below one ply the quiescence search answers.
+  if (depth < ONE_PLY) return Quiesce(pos, alpha, beta, 0, ply, bestMove);
+  // 4. The per-ply tables end here.
   if (ply >= MAX_SEARCH_PLY) return Evaluate(pos);
   const std::uint64_t tableKey = TableKey(pos);
   const int s = SideToMove(pos);
   const int them = s ^ 1;
   const int alphaAtEntry = alpha;
-  // 3. The table gives only a move (and its score), never a cut-off.
+  // 5. The table gives only a move (and its score), never a cut-off.
   Move hashMove = 0;
   int hashScore = 0;
-  if (const HashEntry* entry = ProbeTransTable(tableKey); entry && entry->depth >= depth - 6) {
+  if (const HashEntry* entry = ProbeTransTable(tableKey); entry && entry->depth >= depth - HASH_MOVE_DEPTH_SLACK) {
     hashMove = EntryMove(*entry);
     hashScore = ScoreFromTable(entry->score, ply);
   }
-  // 4. Static evaluation.
+  // 6. Static evaluation.
   const int eval = Evaluate(pos);
   pos.staticEval = eval;
-  // 5. Internal iterative deepening finds a first move to try.
+  // 7. Internal iterative deepening finds a first move to try.
   if (!hashMove && depth >= IID_DEPTH) {
     PvLine scratch;
-    SearchPV(pos, alpha, beta, depth - 4, ply, hashMove, scratch);
+    SearchPV(pos, alpha, beta, depth - IID_REDUCTION, ply, hashMove, scratch);
     if (stopFlag) return 0;
   }
-  // 6-7. Replies in check, the picker.
-  const int evasions = pos.inCheck && depth >= 6 ? CountEvasions(pos) : 10;
+  // 8-9. Replies in check, the picker.
+  const int evasions = pos.inCheck && depth >= COUNT_EVASIONS_DEPTH ? CountEvasions(pos) : UNCOUNTED_EVASIONS;
   MovePicker picker;
   InitPicker(picker, pos, pos.inCheck ? PICK_EVASIONS : PICK_MAIN, hashMove, mainKillers[ply][0], mainKillers[ply][1]);
-  const int phase = std::min(pos.phase, 24);
+  const int phase = ClampedPhase(pos.phase);
   int best = -INFINITE_SCORE;
   QuietMove quiets[MAX_MOVES];
   int quietCount = 0;
@@ -70,6 +79,7 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
   Position child;
   PvLine childPv;
   for (Move move; (move = NextMove(picker)) != 0;) {
+    // 10. Moves not searched here; make the others.
     if (SkippedUnderPromotion(pos, move)) continue;
     if (!MakeLegalMove(pos, child, move)) continue;
     ++movesSearched;
@@ -83,20 +93,23 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
     const bool capture = (pos.pieces[them][ALL] & Bit(to)) != 0;
     const bool tactical = pos.inCheck || IsTactical(pos, move);
     if (IsRepetition(child)) {
+      // 11. A repetition takes the draw score without a search.
       value = RepetitionScore(ply);
     } else {
+      // 12. Quiet moves are remembered for the history and gain updates.
       const int pieceType = PieceTypeOn(pos, s, from);
       QuietMove* quiet = nullptr;
       if (!tactical) {
+        assert(quietCount < MAX_MOVES);
         thisQuiet = quietCount;
         quiet = &quiets[quietCount++];
         *quiet = {pieceType, from, to, 0, false};
       }
-      // Extensions, in half-plies, at most 2.
+      // 13. Extensions, more generous than off the principal variation.
       int extension = 0;
       bool noReduce = false;
-      if (useExtensions) {
-        if (pos.inCheck) extension += (evasions < 3 ? 1 : 0) + (movesSearched == 1 ? 1 : 0);
+      if (searchParams.useExtensions) {
+        if (pos.inCheck) extension += (evasions < FEW_EVASIONS ? 1 : 0) + (movesSearched == 1 ? 1 : 0);
         if (child.inCheck) ++extension;
         if (IsSafePawnAdvance(pos, move)) {
           ++extension;
@@ -105,46 +118,47 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
         if (!pos.inCheck && capture && kind <= MOVE_DOUBLE_STEP) {
           const int exchange = StaticExchange(pos, move, 0);
           if (exchange == 0)
-            extension += 2;
+            extension += MAX_EXTENSION;
           else if (exchange > 0)
             ++extension;
         }
-        if (extension < 2 && move == hashMove && depth >= SINGULAR_DEPTH) {
+        if (extension < MAX_EXTENSION && move == hashMove && depth >= SINGULAR_DEPTH) {
           Move singularBest;
-          const int singular = SearchZW(pos, hashScore - SINGULAR_MARGIN, depth / 2, ply, singularBest, hashMove, 0);
+          const int singular =
+              SearchZW(pos, hashScore - SINGULAR_MARGIN, depth / ONE_PLY, ply, singularBest, hashMove, 0);
           if (stopFlag) return 0;
           if (singular < hashScore - SINGULAR_MARGIN) ++extension;
         }
-        extension = std::min(extension, 2);
+        extension = std::min(extension, MAX_EXTENSION);
       }
       const int newDepth = depth + extension;
-      if (!tactical && newDepth < 10 && StaticExchange(pos, move, 0) < 0) noReduce = true;
+      if (!tactical && newDepth < LOSING_QUIET_DEPTH && StaticExchange(pos, move, 0) < 0) noReduce = true;
       child.staticEval = NOT_EVALUATED;
       Move childBest;
       if (movesSearched == 1) {
-        value = -SearchPV(child, -beta, -alpha, newDepth - 2, ply + 1, childBest, childPv);
+        // 14. The first move gets the full window.
+        value = -SearchPV(child, -beta, -alpha, newDepth - ONE_PLY, ply + 1, childBest, childPv);
         childIsPv = true;
       } else {
+        // 15. Later moves: a reduced zero-window search for late quiet moves, then a zero
+        // window at full depth, then the full window for a move that beats alpha.
         bool done = false;
         if (move != mainKillers[ply][0] && move != mainKillers[ply][1] && !tactical && !noReduce) {
           ++lateMoves;
           int r = 0;
-          if (newDepth >= 6) {
-            const bool losing = newDepth / 2 > 5 && StaticExchange(pos, move, 0) < 0;
-            r = lmrTable[0][phase][std::min(lateMoves + (losing ? 7 : 0), 127)];
-          }
-          if (lmrEnabled && newDepth >= 6 && r >= 2 && best > -31900 && !child.inCheck &&
-              (newDepth >= 10 || !MoveThreatens(child))) {
+          if (newDepth >= LMR_MIN_DEPTH) r = lmrTable[0][phase][ReductionColumn(pos, move, newDepth, lateMoves)];
+          if (searchParams.lmrEnabled && newDepth >= LMR_MIN_DEPTH && r >= 2 && best > MATED_SCORE_LIMIT &&
+              !child.inCheck && (newDepth >= THREAT_REDUCTION_DEPTH || !MoveThreatens(child))) {
             value = -SearchZW(child, -alpha, ReducedDepth(newDepth, r), ply + 1, childBest, 0, 0);
             if (stopFlag) return 0;
             done = value <= alpha;
           }
         }
         if (!done) {
-          value = -SearchZW(child, -alpha, newDepth - 2, ply + 1, childBest, 0, 0);
+          value = -SearchZW(child, -alpha, newDepth - ONE_PLY, ply + 1, childBest, 0, 0);
           if (stopFlag) return 0;
           if (value > alpha) {
-            value = -SearchPV(child, -beta, -alpha, newDepth - 2, ply + 1, childBest, childPv);
+            value = -SearchPV(child, -beta, -alpha, newDepth - ONE_PLY, ply + 1, childBest, childPv);
             childIsPv = true;
           }
         }
@@ -155,6 +169,7 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
         quiet->measured = true;
       }
     }
+    // 16. A better value raises alpha and takes the child's line; a cut-off ends the node.
     if (value > best) {
       best = value;
       if (value > alpha) {
@@ -175,8 +190,11 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
     }
   }
   if (stopFlag) return 0;
+  // 17. No legal move: mate or stalemate.
   if (movesSearched == 0) best = pos.inCheck ? ply - MATE_VALUE : 0;
+  // 18. The history learns from a quiet cut-off.
   if (cutQuiet >= 0) UpdateAfterQuietCut(s, quiets, quietCount, cutQuiet, depth);
+  // 19. The table keeps the result with its bound.
   const int bound = best <= alphaAtEntry ? BOUND_UPPER : best >= beta ? BOUND_LOWER : BOUND_EXACT;
   StoreTransTable(tableKey, best, depth, bound, bestMove, 0, ply);
   return best;

@@ -34,14 +34,14 @@ void BuildReductionTable(std::array<std::array<std::int8_t, 128>, 25>& table, do
 void BuildSearchStartTables() {
   for (int depth = 2; depth < 14; ++depth) futilityMargin[depth] = static_cast<int>(50.0 * std::pow(1.2, depth - 2));
   for (int i = 0; i < 20; ++i)
-    threatMargin[i] =
-        static_cast<double>(ClampToInt(std::pow(i, 0.25) * selectiveThreatMultiplier + 0.5, -100000000, 100000000));
+    threatMargin[i] = static_cast<double>(
+        ClampToInt(std::pow(i, 0.25) * searchParams.selectiveThreatMultiplier + 0.5, -100000000, 100000000));
   for (int n = 0; n < 256; ++n)
-    moveNumberTerm[n] =
-        -ClampToInt((std::sqrt(static_cast<double>(n)) - 3.0) * moveNumberFutilityConstant, -100000000, 100000000);
+    moveNumberTerm[n] = -ClampToInt((std::sqrt(static_cast<double>(n)) - 3.0) * searchParams.moveNumberFutilityConstant,
+                                    -100000000, 100000000);
 }
 
 void BuildReductionTables() {
-  BuildReductionTable(lmrTable[0], lmrPvStart, lmrPvLow, lmrPvHigh);
-  BuildReductionTable(lmrTable[1], lmrNonPvStart, lmrNonPvLow, lmrNonPvHigh);
+  BuildReductionTable(lmrTable[0], searchParams.lmrPvStart, searchParams.lmrPvLow, searchParams.lmrPvHigh);
+  BuildReductionTable(lmrTable[1], searchParams.lmrNonPvStart, searchParams.lmrNonPvLow, searchParams.lmrNonPvHigh);
 }

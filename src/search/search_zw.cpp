@@ -1,5 +1,6 @@
 // SearchZW: the selective zero-window node.
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "eval/eval.h"
@@ -14,12 +15,51 @@
 
 namespace {
 
-constexpr int FUTILITY_DEPTH = 12;  // futility and razoring below this depth
-constexpr int NULL_MOVE_DEPTH = 6;
-constexpr int VERIFY_DEPTH = 12;  // null-move fail-highs from here on are verified
-constexpr int MULTI_CUT_DEPTH = 101;
-constexpr int RAZOR_MARGIN = 50;
+// Depths in half-plies, margins in centipawns.
+
+// A side far ahead (the evaluation above WINNING_EVAL) against no queen and no pawn about to
+// promote searches one ply less, from this depth on.
 constexpr int WINNING_EVAL = 400;
+constexpr int WINNING_SIDE_MIN_DEPTH = 4;
+// A node whose estimate lies this far below beta, and whose table entry never cut off, is not
+// worth pruning before its moves: it will fail low anyway.
+constexpr int PRUNING_SLACK = 10;
+// Static null move: below NULL_MOVE_DEPTH, the estimate must clear beta by a base margin
+// plus an increment per half-ply plus the threat against us. Far above beta (five increments
+// and a certain threat) no threat needs to be looked for.
+constexpr int STATIC_NULL_BASE = 10;
+constexpr int STATIC_NULL_SURE_STEPS = 5;
+constexpr int STATIC_NULL_SURE_THREAT = 17;
+// Null move from this depth on, reduced by a base, one more ply per NULL_REDUCTION_STEP of
+// depth beyond it and one more when the estimate is far above beta; fail-highs from
+// VERIFY_DEPTH on are verified by a search this much shallower.
+constexpr int NULL_MOVE_DEPTH = 6;
+constexpr int NULL_REDUCTION_PLIES = 3;
+constexpr int NULL_REDUCTION_STEP = 8;
+constexpr int NULL_EXTRA_REDUCTION_MARGIN = 110;
+constexpr int VERIFY_DEPTH = 12;
+constexpr int VERIFY_REDUCTION = 10;
+// Multi-cut, at the largest depths: MULTI_CUT_CUTS of the first MULTI_CUT_TRIES moves
+// failing high at a reduced depth end the node.
+constexpr int MULTI_CUT_DEPTH = 101;
+constexpr int MULTI_CUT_CUTS = 3;
+constexpr int MULTI_CUT_TRIES = 14;
+constexpr int MULTI_CUT_REDUCTION = 10;
+// Razoring and futility below this depth; razoring once the evaluation plus this margin and
+// the depth's futility margin stays below beta.
+constexpr int FUTILITY_DEPTH = 12;
+constexpr int RAZOR_MARGIN = 50;
+// Legal replies to a check are counted from this depth on (a single reply is extended).
+constexpr int COUNT_EVASIONS_DEPTH = 18;
+// Pawns that can never be attacked on their way forward are not reduced from this depth on.
+constexpr int SAFE_PAWN_DEPTH = 9;
+// Move-count pruning three to five plies deep starts after this many moves, unless the
+// evaluation plus a margin growing with the depth and the move's gain reaches beta.
+constexpr int MOVE_COUNT_START = 7;
+constexpr int MOVE_COUNT_MARGIN_PER_HALF_PLY = 4;
+constexpr int MOVE_COUNT_MARGIN_BASE = 16;
+// Below beta a late move is reduced by this share of the table's reduction, rounded.
+constexpr double BELOW_BETA_REDUCTION_SHARE = 0.75;
 
 bool HasPiecesBesidesPawns(const Position& pos, int side) {
   return pos.pieces[side][ALL] != (pos.pieces[side][PAWN] | pos.pieces[side][KING]);
@@ -37,23 +77,23 @@ int WorstThreat(const Position& pos) {
   return threat;
 }
 
-// Multi-cut: three of the first fourteen moves failing high at reduced depth end the node.
+// Multi-cut: a few of the first moves failing high at a reduced depth end the node.
 bool MultiCut(Position& pos, int beta, int depth, int ply, Move hashMove, Move excluded) {
   MovePicker picker;
   InitPicker(picker, pos, PICK_MAIN, hashMove, mainKillers[ply][0], mainKillers[ply][1]);
   Position child;
   int tried = 0;
   int cuts = 0;
-  for (Move move; cuts < 3 && tried < 14 && (move = NextMove(picker)) != 0;) {
+  for (Move move; cuts < MULTI_CUT_CUTS && tried < MULTI_CUT_TRIES && (move = NextMove(picker)) != 0;) {
     if (move == excluded || SkippedUnderPromotion(pos, move)) continue;
     if (!MakeLegalMove(pos, child, move)) continue;
     ++tried;
     Move childBest;
-    const int value = -SearchZW(child, 1 - beta, depth - 10, ply + 1, childBest, 0, 0);
+    const int value = -SearchZW(child, 1 - beta, depth - MULTI_CUT_REDUCTION, ply + 1, childBest, 0, 0);
     if (stopFlag) return false;
     if (value >= beta) ++cuts;
   }
-  return cuts >= 3;
+  return cuts >= MULTI_CUT_CUTS;
 }
 
 }  // namespace
@@ -62,17 +102,18 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   // 1. Stop flag and input poll.
   if (PollStops()) return 0;
   bestMove = 0;
-  // The fifty-move rule: a draw, scored as a repetition is, unless mated here.
+  // 2. The fifty-move rule: a draw, scored as a repetition is, unless mated here.
   if (IsFiftyMoveDraw(pos)) return RepetitionScore(ply);
-  // 2. Below one ply the quiescence search answers.
-  if (depth < 2) return Quiesce(pos, beta - 1, beta, 0, ply, bestMove);
+  // 3. Below one ply the quiescence search answers.
+  if (depth < ONE_PLY) return Quiesce(pos, beta - 1, beta, 0, ply, bestMove);
+  // 4. The per-ply tables end here.
   if (ply >= MAX_SEARCH_PLY) return Evaluate(pos);
   const int s = SideToMove(pos);
   const int them = s ^ 1;
   // Near the rule the static evaluation cannot see the draw coming: nothing is pruned on it.
   const bool nearRule = NearFiftyMoveRule(pos);
   const std::uint64_t tableKey = TableKey(pos);
-  // 3. Table: a cut-off, or the hash move, bound and cut flag for the estimate below.
+  // 5. Table: a cut-off, or the hash move, bound and cut flag for the estimate below.
   Move hashMove = 0;
   int cutFlag = 0;
   int tableBound = 0;
@@ -88,14 +129,14 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       cutFlag = EntryCutFlag(*entry);
     }
   }
-  // 4. Static evaluation.
+  // 6. Static evaluation.
   const int eval = Evaluate(pos);
   pos.staticEval = eval;
-  // 5. A side far ahead against no queen and no pawn about to promote needs less depth.
-  if (depth >= 4 && !pos.inCheck && eval > WINNING_EVAL && !pos.pieces[them][QUEEN] &&
+  // 7. A side far ahead against no queen and no pawn about to promote needs less depth.
+  if (depth >= WINNING_SIDE_MIN_DEPTH && !pos.inCheck && eval > WINNING_EVAL && !pos.pieces[them][QUEEN] &&
       !(pos.pieces[them][PAWN] & PromoRank[them]))
-    depth -= 2;
-  // 6. The estimate refined by the table's bound.
+    depth -= ONE_PLY;
+  // 8. The estimate refined by the table's bound.
   int refined = eval;
   if (tableBound == BOUND_EXACT)
     refined = tableScore;
@@ -104,42 +145,49 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   else if (tableBound == BOUND_UPPER)
     refined = std::min(eval, tableScore);
 
-  // Pruning before the moves.
-  if (!afterNull && !pos.inCheck && std::abs(beta) <= MATE_THRESHOLD && !(refined < beta - 10 && cutFlag == 0)) {
-    // Static null move: far enough above beta, allowing for what the opponent threatens.
+  // 9-11. Pruning before the moves.
+  if (!afterNull && !pos.inCheck && std::abs(beta) <= MATE_THRESHOLD &&
+      !(refined < beta - PRUNING_SLACK && cutFlag == 0)) {
+    // 9. Static null move: far enough above beta, allowing for what the opponent threatens.
     if (depth < NULL_MOVE_DEPTH && !nearRule) {
-      if (refined > beta + selectivityBaseMargin + 5 * selectiveIncrement + threatMargin[17]) return beta;
+      const SearchParams& p = searchParams;
+      if (refined > beta + p.selectivityBaseMargin + STATIC_NULL_SURE_STEPS * p.selectiveIncrement +
+                        threatMargin[STATIC_NULL_SURE_THREAT])
+        return beta;
       const int threat = (pos.pieces[them][PAWN] & PromoRank[them]) ? 0 : WorstThreat(pos);
-      const double margin = refined - 10 - (depth - 2) * selectiveIncrement - threatMargin[std::min(-threat, 19)];
+      const int threatIndex = std::min(-threat, static_cast<int>(threatMargin.size()) - 1);
+      const double margin =
+          refined - STATIC_NULL_BASE - (depth - ONE_PLY) * p.selectiveIncrement - threatMargin[threatIndex];
       if (static_cast<int>(margin) >= beta) return beta;
     }
-    // Null move, verified at larger depths.
+    // 10. Null move, verified at larger depths.
     bool nullFailed = false;
-    if (depth >= NULL_MOVE_DEPTH && (depth < MULTI_CUT_DEPTH || !mcExclusive) && HasPiecesBesidesPawns(pos, s) &&
-        refined >= beta) {
-      const int reduction = 3 + (depth - 8) / 8 + (refined > beta + 110 ? 1 : 0);
+    if (depth >= NULL_MOVE_DEPTH && (depth < MULTI_CUT_DEPTH || !searchParams.mcExclusive) &&
+        HasPiecesBesidesPawns(pos, s) && refined >= beta) {
+      const int reduction = NULL_REDUCTION_PLIES + (depth - NULL_REDUCTION_STEP) / NULL_REDUCTION_STEP +
+                            (refined > beta + NULL_EXTRA_REDUCTION_MARGIN ? 1 : 0);
       Position child;
-      MakeMove(pos, child, 0);
+      MakeNullMove(pos, child);
       Move childBest;
-      const int value = -SearchZW(child, 1 - beta, depth - 2 - 2 * reduction, ply + 1, childBest, 0, 1);
+      const int value = -SearchZW(child, 1 - beta, depth - ONE_PLY - ONE_PLY * reduction, ply + 1, childBest, 0, 1);
       if (stopFlag) return 0;
       if (std::abs(value) <= MATE_THRESHOLD && value >= beta) {
         if (depth < VERIFY_DEPTH) return beta;
         Move verifyBest;
-        const int verified = SearchZW(pos, beta, depth - 10, ply, verifyBest, 0, 1);
+        const int verified = SearchZW(pos, beta, depth - VERIFY_REDUCTION, ply, verifyBest, 0, 1);
         if (stopFlag) return 0;
         if (verified >= beta) return beta;
       }
       nullFailed = true;
     }
-    // Multi-cut at very large depths.
-    if ((depth > 100 && nullFailed) || (depth >= MULTI_CUT_DEPTH && mcExclusive)) {
+    // 11. Multi-cut at the largest depths.
+    if (depth >= MULTI_CUT_DEPTH && (nullFailed || searchParams.mcExclusive)) {
       if (MultiCut(pos, beta, depth, ply, hashMove, excluded)) return beta;
       if (stopFlag) return 0;
     }
   }
 
-  // Razoring and the picker.
+  // 12. Razoring (only captures and checks for a side far below beta), or the picker.
   MovePicker picker;
   int best = -INFINITE_SCORE;
   bool razoring = false;
@@ -152,8 +200,8 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   } else {
     InitPicker(picker, pos, PICK_MAIN, hashMove, mainKillers[ply][0], mainKillers[ply][1]);
   }
-  const int evasions = depth >= 18 && pos.inCheck ? CountEvasions(pos) : 10;
-  const int phase = std::min(pos.phase, 24);
+  const int evasions = depth >= COUNT_EVASIONS_DEPTH && pos.inCheck ? CountEvasions(pos) : UNCOUNTED_EVASIONS;
+  const int phase = ClampedPhase(pos.phase);
 
   QuietMove quiets[MAX_MOVES];
   int quietCount = 0;
@@ -164,9 +212,9 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   bool futilityRecorded = false;
   Position child;
   for (Move move; (move = NextMove(picker)) != 0;) {
-    // 1. Moves not searched here.
+    // 13. Moves not searched here.
     if (move == excluded || SkippedUnderPromotion(pos, move)) continue;
-    // 2. Make it.
+    // 14. Make it.
     if (!MakeLegalMove(pos, child, move)) continue;
     ++movesSearched;
     int value;
@@ -175,24 +223,25 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
     const int from = MoveFrom(move);
     const int to = MoveTo(move);
     if (IsRepetition(child)) {
-      // 3. A repetition takes the draw score without a search.
+      // 15. A repetition takes the draw score without a search.
       value = RepetitionScore(ply);
     } else {
-      // 4. Quiet moves are remembered for the history and gain updates.
+      // 16. Quiet moves are remembered for the history and gain updates.
       const int pieceType = PieceTypeOn(pos, s, from);
       QuietMove* quiet = nullptr;
       if (!tactical) {
+        assert(quietCount < MAX_MOVES);
         thisQuiet = quietCount;
         quiet = &quiets[quietCount++];
         *quiet = {pieceType, from, to, 0, false};
       }
-      // 5. Extensions.
+      // 17. Extensions: a single reply to check, a check, a capture that may turn the score.
       int extension = 0;
       bool noReduce = false;
-      if (useExtensions) {
+      if (searchParams.useExtensions) {
         if (pos.inCheck && evasions == 1) ++extension;
         if (child.inCheck) ++extension;
-        if (depth > 8 && IsSafePawnAdvance(pos, move)) noReduce = true;
+        if (depth >= SAFE_PAWN_DEPTH && IsSafePawnAdvance(pos, move)) noReduce = true;
         const int kind = MoveKindOf(move);
         if (extension == 0 && !pos.inCheck && kind <= MOVE_DOUBLE_STEP && (pos.pieces[them][ALL] & Bit(to))) {
           const int window = QuiesceValue(phase, PieceTypeOn(pos, them, to));
@@ -201,29 +250,34 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
             noReduce = true;
           }
         }
-        extension = std::min(extension, 2);
+        extension = std::min(extension, MAX_EXTENSION);
       }
       const int newDepth = depth + extension;
       const int gain = gainTable[s][pieceType][from][to];
-      // 6. Futility and move-count pruning of quiet moves near the leaves.
-      if (newDepth < FUTILITY_DEPTH && !nearRule && move != hashMove && !tactical && !child.inCheck && best > -31900 &&
-          !noReduce) {
-        const int plies = newDepth / 2;
+      // 18. Futility and move-count pruning of quiet moves near the leaves.
+      if (newDepth < FUTILITY_DEPTH && !nearRule && move != hashMove && !tactical && !child.inCheck &&
+          best > MATED_SCORE_LIMIT && !noReduce) {
+        const int plies = newDepth / ONE_PLY;
+        const int gainInPawns = gain / CENTIPAWNS_PER_PAWN;
         bool prune = false;
         if (plies == 1) {
-          prune = movesSearched > 1 && (movesSearched >= hardMovesOne || gain / 100 < hardPruneScoreThreshold);
+          prune = movesSearched > 1 &&
+                  (movesSearched >= searchParams.hardMovesOne || gainInPawns < searchParams.hardPruneScoreThreshold);
         } else if (plies == 2) {
-          prune = !MoveThreatens(child) && (movesSearched >= hardMovesTwo || gain / 100 < hardPruneScoreThreshold);
-        } else if (movesSearched >= 7) {
-          prune = !MoveThreatens(child) && eval + 4 * newDepth - 16 + gain / 100 < beta;
+          prune = !MoveThreatens(child) &&
+                  (movesSearched >= searchParams.hardMovesTwo || gainInPawns < searchParams.hardPruneScoreThreshold);
+        } else if (movesSearched >= MOVE_COUNT_START) {
+          prune = !MoveThreatens(child) &&
+                  eval + MOVE_COUNT_MARGIN_PER_HALF_PLY * newDepth - MOVE_COUNT_MARGIN_BASE + gainInPawns < beta;
         }
         if (!prune) {
           futilityRecorded = true;
-          prune = eval + futilityMargin[newDepth + 1] + moveNumberTerm[std::min(movesSearched, 255)] + gain < beta;
+          const int moveNumber = std::min(movesSearched, static_cast<int>(moveNumberTerm.size()) - 1);
+          prune = eval + futilityMargin[newDepth + 1] + moveNumberTerm[moveNumber] + gain < beta;
         }
         if (prune) continue;
       }
-      // 7. Late-move reductions.
+      // 19. Late-move reductions: a quiet move late in the list first gets a shallower search.
       child.staticEval = NOT_EVALUATED;
       Move childBest;
       bool done = false;
@@ -231,23 +285,20 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       if (move != mainKillers[ply][0] && move != mainKillers[ply][1] && !tactical && !noReduce) {
         ++lateMoves;
         int r = 0;
-        if (newDepth >= 6) {
-          const bool losing = newDepth / 2 > 5 && StaticExchange(pos, move, 0) < 0;
-          r = lmrTable[1][phase][std::min(lateMoves + (losing ? 7 : 0), 127)];
-          if (eval < beta) r = static_cast<int>(0.75 * r + 0.5);
+        if (newDepth >= LMR_MIN_DEPTH) {
+          r = lmrTable[1][phase][ReductionColumn(pos, move, newDepth, lateMoves)];
+          if (eval < beta) r = RoundHalfUp(BELOW_BETA_REDUCTION_SHARE * r);
         }
-        if (lmrEnabled && newDepth >= 6 && best > -31901 && movesSearched > 1 && r > 1 && !child.inCheck &&
-            (newDepth > 9 || !MoveThreatens(child))) {
-          int reduced = newDepth - 2 - r;
-          if (reduced == 2 || reduced == 3) reduced = 0;
-          value = -SearchZW(child, 1 - beta, reduced, ply + 1, childBest, 0, 0);
+        if (searchParams.lmrEnabled && newDepth >= LMR_MIN_DEPTH && best >= MATED_SCORE_LIMIT && movesSearched > 1 &&
+            r > 1 && !child.inCheck && (newDepth >= THREAT_REDUCTION_DEPTH || !MoveThreatens(child))) {
+          value = -SearchZW(child, 1 - beta, ReducedDepth(newDepth, r), ply + 1, childBest, 0, 0);
           if (stopFlag) return 0;
           done = value < beta;
         }
       }
-      // 8. The full search.
+      // 20. The full search.
       if (!done) {
-        value = -SearchZW(child, 1 - beta, newDepth - 2, ply + 1, childBest, 0, 0);
+        value = -SearchZW(child, 1 - beta, newDepth - ONE_PLY, ply + 1, childBest, 0, 0);
         if (stopFlag) return 0;
       }
       if (quiet && child.staticEval != NOT_EVALUATED) {
@@ -256,7 +307,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       }
     }
     ++reached;
-    // 9. A better value; a cut-off ends the node.
+    // 21. A better value; a cut-off ends the node.
     if (value > best) {
       best = value;
       if (value >= beta) {
@@ -273,9 +324,11 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
     }
   }
   if (stopFlag) return 0;
-  // No move got a value: mate, stalemate, or everything pruned (then best stands).
+  // 22. No move got a value: mate, stalemate, or everything pruned (then best stands).
   if (reached == 0 && !futilityRecorded && !razoring) best = pos.inCheck ? ply - MATE_VALUE : 0;
+  // 23. The history learns from a quiet cut-off.
   if (cutQuiet >= 0) UpdateAfterQuietCut(s, quiets, quietCount, cutQuiet, depth);
+  // 24. The table keeps the result (not that of a search with a move left out).
   if (!excluded) {
     if (best < beta)
       StoreTransTable(tableKey, best, depth, BOUND_UPPER, 0, 0, ply);

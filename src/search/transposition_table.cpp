@@ -8,10 +8,6 @@
 
 namespace {
 
-// Scores kept in an entry; a node-relative mate score further out would not fit the search's
-// mate range.
-constexpr int MAX_STORED_SCORE = 32500;
-
 HashCluster& ClusterOf(std::uint64_t key) {
   const std::uint32_t index = static_cast<std::uint32_t>(key) & static_cast<std::uint32_t>(transTable.indexMask);
   return transTable.storage[index];

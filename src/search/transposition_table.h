@@ -5,12 +5,7 @@
 #include <cstdint>
 
 #include "board/position.h"
-
-// Search scores, centipawns. Mated at ply p scores p - MATE_VALUE; |score| >= MATE_THRESHOLD
-// is a mate score; INFINITE_SCORE bounds every window.
-constexpr int MATE_VALUE = 32000;
-constexpr int MATE_THRESHOLD = 31800;
-constexpr int INFINITE_SCORE = 32001;
+#include "search/score.h"
 
 // Bound codes; exact has both bits, so it passes the lower and the upper bound test.
 constexpr int BOUND_UPPER = 1;

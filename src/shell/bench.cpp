@@ -7,7 +7,6 @@
 #include "eval/eval.h"
 #include "search/search.h"
 #include "shell/bench_positions.h"
-#include "shell/clock.h"
 #include "shell/options.h"
 #include "shell/rebuild_tables.h"
 #include "shell/search_control.h"
@@ -17,63 +16,6 @@ int benchRunning;
 
 namespace {
 
-// The settings a bench must run with, saved and put back around it.
-struct SearchSettings {
-  int multiPv, drawScore, useExtensions, lmrEnabled, mcExclusive, addHalfPly;
-  int selectivityBaseMargin, selectiveIncrement, moveNumberFutilityConstant, hardMovesOne, hardMovesTwo;
-  int selectiveThreatMultiplier, historyMaxCount;
-  double hardPruneScoreThreshold, lmrPvStart, lmrPvLow, lmrPvHigh, lmrNonPvStart, lmrNonPvLow, lmrNonPvHigh;
-};
-
-SearchSettings CurrentSettings() {
-  return {multiPv,
-          drawScore,
-          useExtensions,
-          lmrEnabled,
-          mcExclusive,
-          addHalfPly,
-          selectivityBaseMargin,
-          selectiveIncrement,
-          moveNumberFutilityConstant,
-          hardMovesOne,
-          hardMovesTwo,
-          selectiveThreatMultiplier,
-          historyMaxCount,
-          hardPruneScoreThreshold,
-          lmrPvStart,
-          lmrPvLow,
-          lmrPvHigh,
-          lmrNonPvStart,
-          lmrNonPvLow,
-          lmrNonPvHigh};
-}
-
-void ApplySettings(const SearchSettings& s) {
-  multiPv = s.multiPv;
-  drawScore = s.drawScore;
-  useExtensions = s.useExtensions;
-  lmrEnabled = s.lmrEnabled;
-  mcExclusive = s.mcExclusive;
-  addHalfPly = s.addHalfPly;
-  selectivityBaseMargin = s.selectivityBaseMargin;
-  selectiveIncrement = s.selectiveIncrement;
-  moveNumberFutilityConstant = s.moveNumberFutilityConstant;
-  hardMovesOne = s.hardMovesOne;
-  hardMovesTwo = s.hardMovesTwo;
-  selectiveThreatMultiplier = s.selectiveThreatMultiplier;
-  historyMaxCount = s.historyMaxCount;
-  hardPruneScoreThreshold = s.hardPruneScoreThreshold;
-  lmrPvStart = s.lmrPvStart;
-  lmrPvLow = s.lmrPvLow;
-  lmrPvHigh = s.lmrPvHigh;
-  lmrNonPvStart = s.lmrNonPvStart;
-  lmrNonPvLow = s.lmrNonPvLow;
-  lmrNonPvHigh = s.lmrNonPvHigh;
-}
-
-constexpr SearchSettings DEFAULT_SETTINGS = {1, -5, 1,   1,   1,    0,    20,   5,    20,   6,
-                                             9, 50, 100, 0.0, 0.40, 1.65, 3.30, 0.40, 3.30, 6.60};
-
 void ClearSearchState() {
   ClearSearchMemory();
   newGameFlag = 1;
@@ -82,8 +24,9 @@ void ClearSearchState() {
 }  // namespace
 
 void RunBench(int depth) {
-  const SearchSettings saved = CurrentSettings();
-  ApplySettings(DEFAULT_SETTINGS);
+  // The bench runs with the default settings and puts the user's back afterwards.
+  const SearchParams saved = searchParams;
+  searchParams = SearchParams{};
   // Book moves would skip the searches the signature counts. The probe reads OwnBook, so
   // the open book file can stay as it is.
   const int savedOwnBook = ownBook;
@@ -113,7 +56,7 @@ void RunBench(int depth) {
   const double elapsed = std::max(Clock() - start, 0.01);
   quietSearch = 0;
   benchRunning = 0;
-  ApplySettings(saved);
+  searchParams = saved;
   ownBook = savedOwnBook;
   ClearSearchState();
   std::printf("\nNodes searched: %" PRIu64 "\n", total);

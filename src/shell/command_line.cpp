@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/numbers.h"
+#include "platform/numbers.h"
 
 int wholeSecondClock = 0;
 std::array<char, 4096> logFileName = {};

@@ -7,9 +7,9 @@
 #include "board/perft.h"
 #include "eval/eval.h"
 #include "platform/log.h"
-#include "shell/clock.h"
+#include "platform/numbers.h"
 #include "shell/game.h"
-#include "shell/numbers.h"
+#include "shell/search_control.h"
 
 void ShowPosition() {
   const Position& pos = GameStack[gamePly];
@@ -88,13 +88,12 @@ void PerftCommand(const TokenList& tokens) {
   std::uint64_t total = depth == 0 ? 1 : 0;
   if (depth > 0) {
     Move list[MAX_MOVES];
-    const int count = GenerateAll(pos, list);
+    const int count = GenerateLegal(pos, list);
     Position next;
     for (int i = 0; i < count; ++i) {
-      if (!MoveIsLegal(pos, list[i])) continue;
       MakeMove(pos, next, list[i]);
       const std::uint64_t leaves = Perft(next, depth - 1);
-      char text[8];
+      char text[MOVE_TEXT_SIZE];
       MoveToText(list[i], text);
       std::printf("%s: %" PRIu64 "\n", text, leaves);
       total += leaves;

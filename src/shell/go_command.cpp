@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/numbers.h"
 #include "shell/game.h"
-#include "shell/numbers.h"
 #include "shell/options.h"
 #include "shell/search_control.h"
 #include "shell/think.h"
@@ -46,31 +46,6 @@ bool IsKeyword(std::string_view word) {
   return false;
 }
 
-std::uint64_t ParseCount(std::string_view text) {
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value > (~std::uint64_t{0} - 9) / 10 ? ~std::uint64_t{0} : value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value;
-}
-
-// A legal root move whose text matches, letters compared without case; 0 when none.
-Move MatchRootMove(const Position& root, std::string_view text) {
-  Move list[MAX_MOVES];
-  const int count = GenerateAll(root, list);
-  for (int i = 0; i < count; ++i) {
-    char moveText[8];
-    MoveToText(list[i], moveText);
-    if (std::strlen(moveText) != text.size() || !MoveIsLegal(root, list[i])) continue;
-    bool same = true;
-    for (std::size_t k = 0; k < text.size(); ++k)
-      same = same && std::tolower(static_cast<unsigned char>(text[k])) == moveText[k];
-    if (same) return list[i];
-  }
-  return 0;
-}
-
 GoRequest Parse(const TokenList& tokens, const Position& root) {
   GoRequest go;
   for (int i = 1; i < tokens.count; ++i) {
@@ -88,14 +63,14 @@ GoRequest Parse(const TokenList& tokens, const Position& root) {
     else if (word == "searchmoves") {
       go.searchMoves = true;
       for (; i + 1 < tokens.count && !IsKeyword(tokens.words[i + 1]); ++i)
-        if (const Move move = MatchRootMove(root, tokens.words[i + 1]); move && !Contains(go.moves, move))
+        if (const Move move = LegalMoveFromText(root, tokens.words[i + 1]); move && !Contains(go.moves, move))
           go.moves.moves[go.moves.count++] = move;
     } else if (!hasValue || !IsKeyword(word)) {
       continue;  // a keyword without its number, or no keyword
     } else {
       if (word == "nodes") {
         go.nodes = true;
-        go.nodeCount = ParseCount(value);
+        go.nodeCount = ParseCountSaturating(value);
       } else if (word == "wtime")
         go.time[WHITE] = seconds();
       else if (word == "btime")

@@ -6,26 +6,23 @@
 
 #include "board/position.h"
 #include "eval/eval.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "shell/bench.h"
-#include "shell/numbers.h"
 #include "shell/opening_book.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
   // Under the default name: "setoption" reopens it when OwnBook or Book File changes.
   OpenBook();
-  InitBoardTables();
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   // "sarvik bench [depth]" runs the bench and ends, for engine-testing frameworks.
   const bool bench = argc > 1 && std::string_view(argv[1]) == "bench";
   const int benchDepth = bench && argc > 2 && IsInteger(argv[2]) ? ParseIntSaturating(argv[2]) : DEFAULT_BENCH_DEPTH;
   if (!bench && !ParseCommandLine(argc, argv)) return -1;
   OpenLog(logFileName.data());
-  InitZobrist();
-  BuildKpkBitbase();
-  RebuildTables();
+  InitEngineTables();
   randomGenerator.seed(static_cast<unsigned>(std::time(nullptr)));
   std::fprintf(stderr, "Sarvik version %s\n", "1.3 VX");
   // Short of memory, the engine starts with a smaller table rather than not at all.

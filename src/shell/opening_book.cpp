@@ -64,18 +64,6 @@ std::uint64_t EntryCount(std::FILE* file) {
   return true;
 }
 
-// The legal move of `pos` written as `text`, or 0.
-Move LegalMoveWithText(const Position& pos, const char* text) {
-  Move list[MAX_MOVES];
-  const int count = GenerateAll(pos, list);
-  for (int i = 0; i < count; ++i) {
-    char moveText[8];
-    MoveToText(list[i], moveText);
-    if (std::strcmp(moveText, text) == 0 && MoveIsLegal(pos, list[i])) return list[i];
-  }
-  return 0;
-}
-
 // One candidate, weighted as Best Line says. `total` is the sum of the weights, above 0.
 Move ChooseCandidate(std::array<BookCandidate, MAX_BOOK_CANDIDATES>& candidates, int count, std::uint64_t total) {
   if (bestLine) {
@@ -136,9 +124,9 @@ Move ProbeBook(const Position& pos) {
     if (!ReadEntry(bookFile, index, entry)) return 0;
     if (entry.key != key) break;
     if (entry.weight == 0) continue;  // kept in the book only to be avoided: not checked
-    char text[8];
+    char text[MOVE_TEXT_SIZE];
     BookMoveText(pos, entry.move, text);
-    const Move move = LegalMoveWithText(pos, text);
+    const Move move = LegalMoveFromText(pos, text);
     if (move == 0) {
       // A book that lists an impossible move may have wrong weights too: trust none of it.
       LogMessage("Hey, book seems broken\n");

@@ -1,8 +1,16 @@
 // RebuildTables (the evaluation tables in their dependency order) and ClearSearchMemory.
 #include "shell/rebuild_tables.h"
 
+#include "board/position.h"
 #include "eval/eval.h"
 #include "search/search.h"
+
+void InitEngineTables() {
+  InitBoardTables();
+  InitZobrist();
+  BuildKpkBitbase();
+  RebuildTables();
+}
 
 void RebuildTables() {
   BuildEndingTable();

@@ -1,10 +1,17 @@
-// What the search needs of the shell: input polling, the clock, the limits and flags.
+// The one door from the search to the shell: what the search reads of the shell while it
+// runs. It includes nothing of the shell; the shell defines all of it (search_control.cpp
+// and the command loop).
 #pragma once
 
 #include <cstdint>
 
-#include "shell/clock.h"
-#include "shell/uci.h"
+// Reads at most one line from standard input and executes it. Before the first "go" it
+// waits for a line; after it, it returns at once when no whole line is pending. The search
+// polls it; a "stop" it reads sets the search's stop flag.
+void HandleInput();
+
+// Seconds, monotonic; whole seconds when "-cpu" was given on the command line.
+double Clock();
 
 // Set by "go ponder", cleared by "ponderhit": while set, no limit stops the search.
 extern int ponderingFlag;

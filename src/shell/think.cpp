@@ -16,10 +16,6 @@
 #include "shell/search_control.h"
 #include "shell/time_budget.h"
 
-int ponderingFlag;
-int pollingSuppressed;
-std::uint64_t nodeLimit = ~std::uint64_t{0};
-double hardDeadline;
 int newGameFlag = 1;
 int searching;
 int openEndedSearch;
@@ -27,8 +23,14 @@ int inputEnded;
 
 namespace {
 
+// Iterations are numbered 1..MAX_DEPTH; at most MAX_LINES lines under MultiPV.
 constexpr int MAX_DEPTH = 100;
 constexpr int MAX_LINES = 99;
+// An easy move may end the search from this iteration on.
+constexpr int EASY_MOVE_ITERATION = 7;
+// Units of the log's iteration table.
+constexpr double NODES_PER_KILONODE = 1000.0;
+constexpr double PERCENT = 100.0;
 
 struct PvRecord {
   int score;
@@ -40,52 +42,7 @@ struct PvRecord {
 std::array<PvRecord, MAX_LINES> records;
 std::array<int, MAX_DEPTH + 1> iterationScores;
 
-double ElapsedSince(double start) { return std::max(Clock() - start, 0.01); }
-
-// Aspiration: one MultiPV line at depth d, widened until the score lies inside the window.
-int SearchLine(Position& root, int d, int depth, const RootMoveSet& allowed, PvLine& pv) {
-  int alpha = -INFINITE_SCORE;
-  int beta = INFINITE_SCORE;
-  if (d >= 5 && multiPv <= 1) {
-    const int delta = std::max((std::abs(iterationScores[d - 1] - iterationScores[d - 2]) +
-                                std::abs(iterationScores[d - 2] - iterationScores[d - 3])) /
-                                       2 +
-                                   16,
-                               16);
-    alpha = std::max(iterationScores[d - 1] - delta, -INFINITE_SCORE);
-    beta = std::min(iterationScores[d - 1] + delta, INFINITE_SCORE);
-  }
-  int score = RootSearch(root, alpha, beta, depth, pv, allowed);
-  if (stopFlag) return score;
-  // A window already open at the end it failed on cannot widen further: stop there, so no
-  // score at or beyond the bounds can loop forever.
-  if (score >= beta) {
-    while (score >= beta && beta < INFINITE_SCORE && !stopFlag) {
-      const int width = beta - alpha;
-      alpha = std::max(score - 1, -INFINITE_SCORE);
-      beta = std::min(static_cast<int>(score - 1 + 1.5 * width), INFINITE_SCORE);
-      score = RootSearch(root, alpha, beta, depth, pv, allowed);
-      // A fail-high that then fails low is unstable: settle it with the full window, whose
-      // score is exact, so no further widening follows.
-      if (!stopFlag && score <= alpha) return RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
-    }
-  } else if (score <= alpha) {
-    while (score <= alpha && alpha > -INFINITE_SCORE && !stopFlag) {
-      const int width = beta - alpha;
-      beta = std::min(score + 1, INFINITE_SCORE);
-      alpha = std::max(static_cast<int>(score + 1 - 1.5 * width), -INFINITE_SCORE);
-      score = RootSearch(root, alpha, beta, depth, pv, allowed);
-      if (!stopFlag && score >= beta) return RootSearch(root, -INFINITE_SCORE, INFINITE_SCORE, depth, pv, allowed);
-    }
-  }
-  return score;
-}
-
-bool IsMateWithin(int score, int moves) {
-  if (std::abs(score) <= MATE_THRESHOLD) return false;
-  const int distance = score > 0 ? (MATE_VALUE - score) / 2 + 1 : (MATE_VALUE - 1 + score) / 2 + 1;
-  return score > 0 && distance <= moves;
-}
+bool IsMateWithin(int score, int moves) { return score > MATE_THRESHOLD && MateInMoves(score) <= moves; }
 
 void Prepare(Position& root) {
   pollingSuppressed = 1;
@@ -135,10 +92,7 @@ int Think(Position& root, const SearchRequest& request) {
 
   // No legal move: the result is known.
   Move legal[MAX_MOVES];
-  int legalCount = 0;
-  const int generated = GenerateAll(root, legal);
-  for (int i = 0; i < generated; ++i)
-    if (MoveIsLegal(root, legal[i])) ++legalCount;
+  const int legalCount = GenerateLegal(root, legal);
   if (legalCount == 0) {
     score = root.inCheck ? -MATE_VALUE : 0;
     if (!quietSearch) std::printf("info depth 0 score %s\n", root.inCheck ? "mate 0" : "cp 0");
@@ -152,21 +106,26 @@ int Think(Position& root, const SearchRequest& request) {
   mainPv[0] = bookMove;
   for (int d = 1; legalCount > 0 && bookMove == 0 && d <= request.depthCap; ++d) {
     if (!quietSearch) std::printf("info depth %d\n", d);
-    const int depth = 2 * d + (addHalfPly ? 1 : 0);
+    const int depth = ONE_PLY * d + (searchParams.addHalfPly ? 1 : 0);
     RootMoveSet open = request.allowed;
     int lines = 0;
     for (;;) {
       PvLine pv{};
-      const int lineScore = SearchLine(root, d, depth, open, pv);
+      const Window window =
+          d >= ASPIRATION_ITERATION && searchParams.multiPv <= 1
+              ? AspirationWindow(iterationScores[d - 1], iterationScores[d - 2], iterationScores[d - 3])
+              : Window{-INFINITE_SCORE, INFINITE_SCORE};
+      const int lineScore = SearchWithAspiration(root, window, depth, open, pv);
       if (!stopFlag) {
         records[lines].score = lineScore;
         records[lines].pv = pv;
         if (lines == 0) iterationScores[d] = lineScore;
       }
-      records[lines].seconds = ElapsedSince(start);
+      records[lines].seconds = SecondsSince(start);
       records[lines].nodes = nodeCount;
       ++lines;
-      if (stopFlag || d == 1 || lines >= std::min(multiPv, MAX_LINES) || pv[0] == 0 || RemoveMove(open, pv[0]) == 0)
+      if (stopFlag || d == 1 || lines >= std::min(searchParams.multiPv, MAX_LINES) || pv[0] == 0 ||
+          RemoveMove(open, pv[0]) == 0)
         break;
     }
     if (lines > 1) {
@@ -184,11 +143,12 @@ int Think(Position& root, const SearchRequest& request) {
     score = records[0].score;
     completedDepth = d;
     if (mainPv[0] != easyMove) easyMove = 0;
-    const double elapsed = ElapsedSince(start);
+    const double elapsed = SecondsSince(start);
     LogMessage("%5d  %8.1f  %12" PRIu64 "  %8.1f  %7.2f  ", d, elapsed, nodeCount,
-               static_cast<double>(nodeCount) / 1000.0 / elapsed, score / 100.0);
+               static_cast<double>(nodeCount) / NODES_PER_KILONODE / elapsed,
+               static_cast<double>(score) / CENTIPAWNS_PER_PAWN);
     for (int i = 0; i < PV_LENGTH && mainPv[i]; ++i) {
-      char move[8];
+      char move[MOVE_TEXT_SIZE];
       MoveToText(mainPv[i], move);
       LogMessage(" %s", move);
     }
@@ -198,7 +158,7 @@ int Think(Position& root, const SearchRequest& request) {
     // Stop decisions between iterations.
     const double now = Clock();
     if (stopAfterIteration && !ponderingFlag) break;
-    if (d >= 7 && easyMove != 0 && now >= deadlines.easy)
+    if (d >= EASY_MOVE_ITERATION && easyMove != 0 && now >= deadlines.easy)
       stopAfterIteration = true;
     else if (now > deadlines.normal && bestChanges == 1)
       stopAfterIteration = true;
@@ -213,16 +173,16 @@ int Think(Position& root, const SearchRequest& request) {
   if (!stopFlag && !inputEnded && (infinite || ponderingFlag)) WaitForRelease(infinite);
   if (pawnProbes > 0)
     LogMessage("\nEtable statistics: %12" PRIu64 " hits  %12" PRIu64 " probes   Rate = %8.3f percent\n", pawnHits,
-               pawnProbes, static_cast<double>(pawnHits) * 100.0 / static_cast<double>(pawnProbes));
-  char best[8] = "0000";
-  char ponder[8] = "";
+               pawnProbes, static_cast<double>(pawnHits) * PERCENT / static_cast<double>(pawnProbes));
+  char best[MOVE_TEXT_SIZE] = "0000";
+  char ponder[MOVE_TEXT_SIZE] = "";
   if (mainPv[0]) MoveToText(mainPv[0], best);
   if (mainPv[0] && mainPv[1]) MoveToText(mainPv[1], ponder);
   if (!quietSearch) {
     // A GUI shows the last line it got as the engine's choice: when that line (the first one,
     // under MultiPV) starts with another move, say again the line of the move played.
     if (lastPvHead != 0 && mainPv[0] != 0 && lastPvHead != mainPv[0])
-      PrintPvInfo(completedDepth, ElapsedSince(start), nodeCount, score, mainPv, multiPv > 1 ? 1 : 0);
+      PrintPvInfo(completedDepth, SecondsSince(start), nodeCount, score, mainPv, searchParams.multiPv > 1 ? 1 : 0);
     std::printf("info nodes %" PRIu64 "\n", nodeCount);
     if (ponder[0])
       std::printf("bestmove %s ponder %s\n", best, ponder);

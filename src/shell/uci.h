@@ -1,12 +1,9 @@
-// The UCI command loop: reading, dispatching and answering input lines.
+// The UCI command loop: reading, dispatching and answering input lines (HandleInput is
+// declared with what the search reads of the shell, in search_control.h).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-
-// Reads at most one line from standard input and executes it. Before the first "go" it
-// waits for a line; after it, it returns at once when no whole line is pending.
-void HandleInput();
 
 // Executes one command line (without its newline).
 void ExecuteLine(std::string_view line);

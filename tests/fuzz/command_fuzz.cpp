@@ -17,7 +17,7 @@
 
 #include "board/position.h"
 #include "engine_setup.h"
-#include "shell/numbers.h"
+#include "platform/numbers.h"
 #include "shell/search_control.h"
 #include "shell/shell.h"
 #include "shell/think.h"

@@ -72,8 +72,8 @@ TEST_F(SearchNodesTest, RepetitionsScoreTheDrawForTheSideThatRepeats) {
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(TextToMove(line[i], line[i + 1], moves[i]));
   EXPECT_TRUE(IsRepetition(line[4]));
   EXPECT_FALSE(IsRepetition(line[3]));
-  EXPECT_EQ(RepetitionScore(0), -drawScore);
-  EXPECT_EQ(RepetitionScore(1), drawScore);
+  EXPECT_EQ(RepetitionScore(0), -searchParams.drawScore);
+  EXPECT_EQ(RepetitionScore(1), searchParams.drawScore);
 }
 
 TEST_F(SearchNodesTest, QuiescenceStandsPatAboveBeta) {
@@ -146,11 +146,11 @@ TEST_F(SearchNodesTest, MultiPvReportsDistinctLinesBestFirst) {
   Position pos = Setup("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -");
   const SearchRequest request = DepthRequest(pos, 5);
   benchRunning = 1;
-  multiPv = 3;
+  searchParams.multiPv = 3;
   testing::internal::CaptureStdout();
   Think(pos, request);
   const std::string out = testing::internal::GetCapturedStdout();
-  multiPv = 1;
+  searchParams.multiPv = 1;
   benchRunning = 0;
   std::vector<std::string> last;
   std::vector<int> scores;

@@ -4,7 +4,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <limits>
 
 #include <string>
 
@@ -19,6 +22,11 @@
 #include "shell/uci.h"
 
 namespace {
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 class SetOptionTest : public testing::Test {
  protected:
@@ -44,45 +52,85 @@ class SetOptionTest : public testing::Test {
 
 TEST_F(SetOptionTest, AnnouncedSpinsAreClampedAndShownByUci) {
   Run({"setoption name Drawscore value 10"});
-  EXPECT_EQ(drawScore, 10);
+  EXPECT_EQ(searchParams.drawScore, 10);
   EXPECT_EQ(RepetitionScore(0), -10);  // the side that repeats at an even ply
   EXPECT_EQ(RepetitionScore(1), 10);
   EXPECT_NE(Run({"uci"}).find("option name Drawscore type spin default 10 min -50 max 50\n"), std::string::npos);
   Run({"setoption name drawscore value 999"});
-  EXPECT_EQ(drawScore, 50);
+  EXPECT_EQ(searchParams.drawScore, 50);
   Run({"setoption name Drawscore value -70"});
-  EXPECT_EQ(drawScore, -50);
+  EXPECT_EQ(searchParams.drawScore, -50);
   EXPECT_EQ(Run({"setoption name Drawscore value none"}), "info string drawscore needs a number, not \"none\"\n");
-  EXPECT_EQ(drawScore, -50);
+  EXPECT_EQ(searchParams.drawScore, -50);
   Run({"setoption name Operator overhead seconds value 99"});
   EXPECT_EQ(operatorOverheadSeconds, 20);
   Run({"setoption name MultiPV value 0"});
-  EXPECT_EQ(multiPv, 1);
+  EXPECT_EQ(searchParams.multiPv, 1);
   Run({"setoption name MultiPV value 500"});
-  EXPECT_EQ(multiPv, 99);
+  EXPECT_EQ(searchParams.multiPv, 99);
   Run({"setoption name MultiPV value 3"});
-  EXPECT_EQ(multiPv, 3);
+  EXPECT_EQ(searchParams.multiPv, 3);
   EXPECT_NE(Run({"uci"}).find("option name MultiPV type spin default 3 min 1 max 99\n"), std::string::npos);
+}
+
+// One table drives "uci" and "setoption": every announced row is listed in the table's order
+// with its type, a hidden one is not, and every row with an integer value takes the ends of
+// its range as given and clamps what lies beyond them; checks take true and false.
+TEST_F(SetOptionTest, EveryRowOfTheTableIsAnnouncedAndTakesItsRange) {
+  const std::string uci = Run({"uci"});
+  std::size_t previous = 0;
+  for (const EngineOption& option : ENGINE_OPTIONS) {
+    const std::string name(option.name);
+    const std::string head = "option name " + name + " type ";
+    const std::size_t at = uci.find(head);
+    if (option.type == OptionType::HIDDEN) {
+      EXPECT_EQ(at, std::string::npos) << name;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << name;
+    EXPECT_GT(at, previous) << name;
+    previous = at;
+    const char* type[] = {"check", "spin", "string", "button"};
+    EXPECT_EQ(uci.compare(at + head.size(), 4, type[static_cast<int>(option.type)], 4), 0) << name;
+    ASSERT_NE(FindOption(Lowered(name)), nullptr) << name;
+  }
+  for (const EngineOption& option : ENGINE_OPTIONS) {
+    if (option.value == nullptr || option.name == "Hash" || option.min == std::numeric_limits<int>::min()) continue;
+    const std::string set = "setoption name " + std::string(option.name) + " value ";
+    const int saved = *option.value;
+    if (option.type == OptionType::CHECK || option.set == ENGINE_OPTIONS[0].set) {
+      Run({set + "TRUE"});
+      EXPECT_EQ(*option.value, 1) << option.name;
+      Run({set + "false"});
+      EXPECT_EQ(*option.value, 0) << option.name;
+    } else {
+      for (const long long value : {0LL + option.min, 0LL + option.max, option.min - 1LL, option.max + 1LL}) {
+        Run({set + std::to_string(value)});
+        EXPECT_EQ(*option.value, std::clamp<long long>(value, option.min, option.max)) << option.name;
+      }
+    }
+    Run({set + std::to_string(saved)});
+  }
 }
 
 TEST_F(SetOptionTest, ChecksTakeTrueOrFalseInAnyCase) {
   Run({"setoption name use extensions value FALSE"});
-  EXPECT_EQ(useExtensions, 0);
+  EXPECT_EQ(searchParams.useExtensions, 0);
   EXPECT_EQ(Run({"setoption name use extensions value maybe"}),
             "info string maybe not recognized as checkbox argument\n");
-  EXPECT_EQ(useExtensions, 0);
+  EXPECT_EQ(searchParams.useExtensions, 0);
   Run({"setoption name Use Extensions value true"});
-  EXPECT_EQ(useExtensions, 1);
+  EXPECT_EQ(searchParams.useExtensions, 1);
   EXPECT_EQ(Run({"setoption name LMR value false"}), "info string LMR set to false\n");
-  EXPECT_EQ(lmrEnabled, 0);
+  EXPECT_EQ(searchParams.lmrEnabled, 0);
 }
 
 TEST_F(SetOptionTest, UnknownOrNamelessOptionsChangeNothing) {
   EXPECT_EQ(Run({"setoption name Foo Bar value 1"}), "info string foo bar not recognized\n");
   EXPECT_EQ(Run({"setoption value 3"}), "info string setoption needs a name\n");
   EXPECT_EQ(Run({"setoption"}), "info string setoption needs a name\n");
-  EXPECT_EQ(drawScore, -5);
-  EXPECT_EQ(multiPv, 1);
+  EXPECT_EQ(searchParams.drawScore, -5);
+  EXPECT_EQ(searchParams.multiPv, 1);
 }
 
 TEST_F(SetOptionTest, HashSizesTheTableOrTurnsItOff) {
@@ -167,11 +215,11 @@ TEST_F(SetOptionTest, TuningParametersReachTheTablesBuiltFromThem) {
   EXPECT_EQ(moveNumberTerm[0], 30);
   EXPECT_EQ(moveNumberTerm[16], -10);
   Run({"setoption name move number futility constant value 99999999999"});
-  EXPECT_EQ(moveNumberFutilityConstant, 1000000);  // saturated, so margin sums cannot overflow
+  EXPECT_EQ(searchParams.moveNumberFutilityConstant, 1000000);  // saturated, so margin sums cannot overflow
 
   const auto before = lmrTable[1];
   Run({"setoption name lmr nonpv start centivalue value 140"});
-  EXPECT_DOUBLE_EQ(lmrNonPvStart, 1.4);
+  EXPECT_DOUBLE_EQ(searchParams.lmrNonPvStart, 1.4);
   BuildReductionTables();
   EXPECT_EQ(lmrTable[1][0][1], before[0][1] + 1);
   Run({"setoption name lmr nonpv start centivalue value 100000"});

@@ -1,11 +1,10 @@
-// Number parsing and word splitting of command lines.
+// Number parsing: atoi's reading, saturated at the type's range.
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <string>
+#include <cstdint>
 
-#include "shell/numbers.h"
-#include "shell/tokenize.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -22,20 +21,11 @@ TEST(NumbersTest, ParsesLikeAtoiButSaturates) {
   EXPECT_TRUE(IsInteger("-12"));
   EXPECT_FALSE(IsInteger("12a"));
   EXPECT_FALSE(IsInteger("-"));
-}
-
-TEST(TokenizeTest, SplitsAtBlanksAndRefusesTooManyWords) {
-  TokenList tokens;
-  ASSERT_TRUE(Tokenize("  position\tfen \r 8/8 w\n", tokens));
-  ASSERT_EQ(tokens.count, 4);
-  EXPECT_EQ(tokens.words[0], "position");
-  EXPECT_EQ(tokens.words[3], "w");
-  EXPECT_EQ(TokenSpan(tokens, 2, 3), "8/8 w");
-  std::string many;
-  for (int i = 0; i < MAX_TOKENS; ++i) many += "x ";
-  EXPECT_TRUE(Tokenize(many, tokens));
-  EXPECT_EQ(tokens.count, MAX_TOKENS);
-  EXPECT_FALSE(Tokenize(many + "y", tokens));
+  EXPECT_EQ(ParseCountSaturating("20000"), 20000U);
+  EXPECT_EQ(ParseCountSaturating("18446744073709551615"), UINT64_MAX);
+  EXPECT_EQ(ParseCountSaturating("99999999999999999999999"), UINT64_MAX);
+  EXPECT_EQ(ParseCountSaturating("-1"), 0U);
+  EXPECT_EQ(ParseCountSaturating("12k"), 12U);
 }
 
 }  // namespace
