@@ -5,15 +5,12 @@
 #include "eval/ending_table.h"
 #include "eval/eval_cache.h"
 #include "eval/eval_tables.h"
+#include "eval/eval_weights.h"
 #include "eval/evaluate.h"
 #include "eval/kpk_bitbase.h"
-#include "eval/mobility_tables.h"
-#include "eval/passed_pawn_tables.h"
-#include "eval/pawn_structure_tables.h"
 #include "eval/pawn_table.h"
 #include "eval/psq_table.h"
 #include "eval/score_pair.h"
-#include "eval/term_tables.h"
 
 // King-safety curve parameters: K, its steepness in thousandths (default 20), and M, its
 // height in millipawns (default 3000). Written only by the "setoption" handler, which then

@@ -31,5 +31,5 @@ void BuildKingSafetyCurve() {
 
 void BuildEvalTables() {
   for (int units = 0; units < KING_SAFETY_UNITS; ++units)
-    evalTables.kingSafetyScore[units] = MakeScorePair(5 * evalTables.kingSafetyCurve[units], 0);
+    evalTables.kingSafetyScore[units] = MakeScorePair(KING_SAFETY_SCALE * evalTables.kingSafetyCurve[units], 0);
 }

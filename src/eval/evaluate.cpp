@@ -10,43 +10,9 @@
 
 namespace {
 
-// King-attack units a piece adds when its attacks reach the enemy king's zone, [kind].
-constexpr std::array<int, 7> KING_ATTACK_WEIGHT = {0, 0, 4, 2, 3, 3, 0};
-// Further units per attacked square next to the enemy king, knights and bishops only.
-constexpr int KING_NEIGHBOUR_UNITS = 2;
 // Piece counter steps: knight 24, bishop 28 (counter / 8 = piece units, mod 8 = 4: one bishop).
 constexpr int KNIGHT_COUNT = 24;
 constexpr int BISHOP_COUNT = 28;
-
-// Castling rights kept, opening only.
-constexpr int KING_SIDE_RIGHT = 150;
-constexpr int QUEEN_SIDE_RIGHT = 60;
-constexpr ScorePair BISHOP_PAIR = MakeScorePair(300, 500);
-constexpr ScorePair KNIGHT_OUTPOST = MakeScorePair(65, 175);      // once per side
-constexpr ScorePair HANGING_MINOR = MakeScorePair(-80, -120);     // once per side
-constexpr ScorePair ROOK_BEHIND_PASSER = MakeScorePair(50, 300);  // once per rook
-// Opposite-coloured bishops and no knights (rooks and queens are not counted): each pawn counts
-// 5250/8 less, in 1/24 millipawns.
-constexpr int OPPOSITE_BISHOP_PAWN = 5250;
-constexpr int OPPOSITE_BISHOP_PHASE = 14;
-constexpr double OPPOSITE_BISHOP_SCALE = 0.9;
-// Scale of the side ahead by its pawn count when it has few, [pawns 0..4].
-constexpr std::array<double, 5> FEW_PAWNS_SCALE = {0.4, 0.55, 0.7, 0.8, 0.9};
-// Without pawns a small material lead rarely wins. The lead is counted in units of a minor
-// piece 3, a rook 5 and a queen 10, so that a further piece for the side ahead can only raise
-// its score; [lead 0..4], a lead of 5 or more (a rook) is not scaled.
-constexpr std::array<double, 5> PAWNLESS_SCALE = {0.1, 0.1, 0.1, 0.2, 0.4};
-constexpr std::array<int, 7> PAWNLESS_UNITS = {0, 0, 3, 3, 5, 10, 0};
-
-// Base king-attack units by the attacked king's square seen from its own side: a king that
-// has left its back rank or stands on the centre files is easier to reach, [relative square].
-constexpr std::array<int, 64> MakeKingAttackBase() {
-  constexpr std::array<int, 8> FILE_UNITS = {0, 0, 1, 2, 2, 1, 0, 0};
-  std::array<int, 64> table{};
-  for (int s = 0; s < 64; ++s) table[s] = 2 * std::min(RankOf(s), 3) + FILE_UNITS[FileOf(s)];
-  return table;
-}
-constexpr std::array<int, 64> KingAttackBase = MakeKingAttackBase();
 
 constexpr int RelativeSquare(int side, int square) { return side == WHITE ? square : square ^ 56; }
 
@@ -144,8 +110,8 @@ struct Evaluation {
           case BISHOP: {
             Add(side, TERM_MOBILITY, Entry(BishopMobility, mobility));
             const Bitboard colour = (Bit(square) & LIGHT_SQUARES) ? LIGHT_SQUARES : ~LIGHT_SQUARES;
-            Add(side, TERM_BISHOPS, Entry(SliderPenalty20x20, PopCount(ownPawns & colour)));
-            Add(side, TERM_BISHOPS, Entry(SliderBonus20x20, PopCount(enemyPawns & colour)));
+            Add(side, TERM_BISHOPS, Entry(BishopOwnPawnsOnColour, PopCount(ownPawns & colour)));
+            Add(side, TERM_BISHOPS, Entry(BishopEnemyPawnsOnColour, PopCount(enemyPawns & colour)));
             pieceCounter[side] += BISHOP_COUNT;
             break;
           }
@@ -167,12 +133,12 @@ struct Evaluation {
     const Bitboard file = FileSet(FileOf(square));
     // 2 on a file without pawns, 1 on a file with enemy pawns only.
     const int openness = (file & pos.pieces[side][PAWN]) ? 0 : (file & pos.pieces[them][PAWN]) ? 1 : 2;
-    Add(side, TERM_ROOKS, SliderBonus36x0[openness]);
+    Add(side, TERM_ROOKS, RookFileOpenness[openness]);
     // On the seventh rank with enemy pawns there or the enemy king on the last rank.
     const Bitboard rank = RANK_1 << (8 * RankOf(square));
     if (RelativeRank(side, square) == 6 &&
         ((rank & pos.pieces[them][PAWN]) || RelativeRank(them, kingSquare[them]) == 0))
-      Add(side, TERM_ROOKS, SliderBonus36x115[1]);
+      Add(side, TERM_ROOKS, RookOnSeventh);
     // Behind an own passed pawn on its file, nothing between.
     for (int i = 0; i < 8 && pawns.passed[side][i]; ++i) {
       const int pawn = pawns.passed[side][i];
@@ -216,10 +182,10 @@ struct Evaluation {
 
   void AddThreats(int side) {
     const int them = side ^ 1;
-    Add(side, TERM_PAWN_THREATS, Entry(PawnThreat, PopCount(pawnAttacks[side] & pos.pieces[them][ALL])));
+    Add(side, TERM_PAWN_THREATS, Entry(PawnAttacksPiece, PopCount(pawnAttacks[side] & pos.pieces[them][ALL])));
     // Enemy pieces our pieces attack where no enemy pawn guards them.
     const Bitboard enemyPieces = pos.pieces[them][ALL] & ~pos.pieces[them][PAWN] & ~pos.pieces[them][KING];
-    Add(side, TERM_THREATS, Entry(AttackSetBonus, PopCount(attacks[side] & enemyPieces & ~pawnAttacks[them])));
+    Add(side, TERM_THREATS, Entry(PieceAttacksUndefended, PopCount(attacks[side] & enemyPieces & ~pawnAttacks[them])));
     // A knight or bishop attacked and defended by nothing.
     const Bitboard defended = attacks[side] | pawnAttacks[side] | KingAttacks[kingSquare[side]];
     const Bitboard attacked = attacks[them] | pawnAttacks[them] | KingAttacks[kingSquare[them]];

@@ -5,7 +5,7 @@
 
 #include "board/position.h"
 #include "eval/eval_masks.h"
-#include "eval/pawn_structure_tables.h"
+#include "eval/eval_weights.h"
 
 std::array<PawnEntry, PAWN_TABLE_SIZE> PawnTable;
 std::uint64_t pawnProbes;
@@ -77,11 +77,11 @@ PawnTerms ComputePawnTerms(const Position& pos, int side) {
   }
   PawnTerms terms{};
   terms[PAWN_ISLANDS] = PawnIslandPenalty[FileOccupancy(own)];
-  terms[PAWN_DOUBLED] = PawnPenalty140x170[std::min(doubled, 8)];
-  terms[PAWN_ISOLATED] = PawnPenalty60x84[std::min(isolated, 8)];
-  terms[PAWN_BACKWARD] = PawnPenalty35x45[std::min(backward, 8)];
-  terms[PAWN_EXPOSED] = PawnPenalty35x35[std::min(exposed, 8)];
-  terms[PAWN_PHALANX] = PawnBonus20x0[std::min(phalanx, 8)];
+  terms[PAWN_DOUBLED] = DoubledPawn[std::min(doubled, 8)];
+  terms[PAWN_ISOLATED] = IsolatedPawn[std::min(isolated, 8)];
+  terms[PAWN_BACKWARD] = BackwardPawn[std::min(backward, 8)];
+  terms[PAWN_EXPOSED] = ExposedPawn[std::min(exposed, 8)];
+  terms[PAWN_PHALANX] = PawnPhalanx[std::min(phalanx, 8)];
   AddKingPawnTerms(pos, side, terms);
   return terms;
 }

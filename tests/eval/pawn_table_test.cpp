@@ -25,10 +25,10 @@ TEST_F(PawnTableTest, StructureTermsCountTheirPawns) {
   // side, f2 and h2 isolated. Black: b7 and c6 support each other.
   const Position pos = Setup("4k3/1p6/2p5/8/2PP4/P7/P4P1P/4K3 w - -");
   const PawnTerms white = ComputePawnTerms(pos, WHITE);
-  EXPECT_EQ(white[PAWN_DOUBLED], PawnPenalty140x170[1]);  // a2 behind a3
-  EXPECT_EQ(white[PAWN_ISOLATED], PawnPenalty60x84[4]);   // a2, a3, f2, h2
-  EXPECT_EQ(white[PAWN_EXPOSED], PawnPenalty35x35[4]);    // no black pawn ahead of any of them
-  EXPECT_EQ(white[PAWN_PHALANX], PawnBonus20x0[2]);       // c4 and d4
+  EXPECT_EQ(white[PAWN_DOUBLED], DoubledPawn[1]);    // a2 behind a3
+  EXPECT_EQ(white[PAWN_ISOLATED], IsolatedPawn[4]);  // a2, a3, f2, h2
+  EXPECT_EQ(white[PAWN_EXPOSED], ExposedPawn[4]);    // no black pawn ahead of any of them
+  EXPECT_EQ(white[PAWN_PHALANX], PawnPhalanx[2]);    // c4 and d4
   EXPECT_EQ(white[PAWN_ISLANDS], PawnIslandPenalty[0b10100101 | 0b1100]);
   const PawnTerms black = ComputePawnTerms(pos, BLACK);
   EXPECT_EQ(black[PAWN_ISOLATED], 0U);
@@ -38,7 +38,7 @@ TEST_F(PawnTableTest, StructureTermsCountTheirPawns) {
 TEST_F(PawnTableTest, BackwardPawnNeedsAGuardedStopSquareAndNoSupport) {
   // d3 cannot be defended by c- or e-pawns (both ahead) and e5's pawn guards d4.
   const Position pos = Setup("4k3/8/8/4p3/2P1P3/3P4/8/4K3 w - -");
-  EXPECT_EQ(ComputePawnTerms(pos, WHITE)[PAWN_BACKWARD], PawnPenalty35x45[1]);
+  EXPECT_EQ(ComputePawnTerms(pos, WHITE)[PAWN_BACKWARD], BackwardPawn[1]);
   const Position supported = Setup("4k3/8/8/4p3/2P1P3/3P4/2P5/4K3 w - -");
   EXPECT_EQ(ComputePawnTerms(supported, WHITE)[PAWN_BACKWARD], 0U);
 }
