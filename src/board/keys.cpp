@@ -64,3 +64,17 @@ int ComputePhase(const Position& pos) {
     for (int kind = BISHOP; kind <= QUEEN; ++kind) phase += PHASE_WEIGHT[kind] * PopCount(pos.pieces[side][kind]);
   return phase;
 }
+
+bool IsConsistent(const Position& pos) {
+  for (int side = 0; side < 2; ++side) {
+    Bitboard all = 0;
+    for (int kind = PAWN; kind <= KING; ++kind) {
+      if (all & pos.pieces[side][kind]) return false;
+      all |= pos.pieces[side][kind];
+    }
+    if (all != pos.pieces[side][ALL] || PopCount(pos.pieces[side][KING]) != 1) return false;
+  }
+  return !(pos.pieces[WHITE][ALL] & pos.pieces[BLACK][ALL]) && pos.key == ComputeKey(pos) &&
+         pos.pawnKey == ComputePawnKey(pos) && pos.materialKey == ComputeMaterialKey(pos) &&
+         pos.phase == ComputePhase(pos);
+}

@@ -55,5 +55,11 @@ std::uint64_t ComputeMaterialKey(const Position& pos);
 ScorePair ComputePsqScore(const Position& pos);
 int ComputePhase(const Position& pos);
 
+// Whether the record agrees with itself: each side's "all" set is the union of its disjoint
+// kind sets, the sides are disjoint, each has one king, and the keys and phase equal their
+// recomputation. (The piece-square score is left out: its opening half may lag by the
+// borrows of its subtractions.) The debug builds check it after every move.
+bool IsConsistent(const Position& pos);
+
 // Phase weight of each kind: bishop 1, rook 2, queen 6, others 0.
 constexpr std::array<int, 8> PHASE_WEIGHT = {0, 0, 0, 1, 2, 6, 0, 0};

@@ -1,6 +1,8 @@
 // MakeMove: copy the record, then update every derived field incrementally.
 #include "board/make_move.h"
 
+#include <cassert>
+
 #include "board/position.h"
 #include "eval/psq_table.h"
 #include "platform/log.h"
@@ -14,9 +16,8 @@ int KindOn(const Position& pos, int side, Bitboard square) {
   return 0;
 }
 
-}  // namespace
-
-int MakeMove(const Position& from, Position& to, Move m) {
+// The move, made field by field.
+int ApplyMove(const Position& from, Position& to, Move m) {
   // 1. Copy, then record where this position came from.
   to = from;
   to.parent = &from;
@@ -133,6 +134,15 @@ int MakeMove(const Position& from, Position& to, Move m) {
   }
   to.ctm += 1;
   return 1;
+}
+
+}  // namespace
+
+int MakeMove(const Position& from, Position& to, Move m) {
+  const int made = ApplyMove(from, to, m);
+  // A debug build checks every record a move produces.
+  assert(IsConsistent(to));
+  return made;
 }
 
 void PrintBoard(const Position& pos) {

@@ -1,6 +1,8 @@
 // NextMove: lazy stages, ordering scores and the deferral of losing moves.
 #include "search/move_picker.h"
 
+#include <cassert>
+
 #include "board/search_movegen.h"
 #include "search/history.h"
 #include "search/static_exchange.h"
@@ -73,6 +75,7 @@ void ScoreTactical(MovePicker& p, QuietScore quietScore) {
 }
 
 void LoadList(MovePicker& p, const Move* list, int count, int start) {
+  assert(start + count <= static_cast<int>(p.moves.size()));
   for (int i = 0; i < count; ++i) p.moves[start + i] = static_cast<std::uint32_t>(list[i]);
   p.count = start + count;
   p.cursor = start;

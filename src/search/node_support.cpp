@@ -2,6 +2,7 @@
 #include "search/node_support.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "eval/eval_masks.h"
 #include "search/move_picker.h"
@@ -134,6 +135,7 @@ int MoveThreatens(const Position& child) {
 }
 
 void CopyPv(PvLine& line, Move move, const PvLine& child) {
+  assert(move != 0);
   line[0] = move;
   int i = 0;
   for (; i < PV_LENGTH - 2 && child[i]; ++i) line[i + 1] = child[i];

@@ -2,6 +2,7 @@
 #include "search/quiesce.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "eval/eval.h"
 #include "search/fifty_move_rule.h"
@@ -28,6 +29,8 @@ constexpr int CHECKS_ONLY_DEPTH = -60;
 }  // namespace
 
 int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMove) {
+  assert(alpha < beta);  // a window with room for a score
+  assert(ply >= 0 && ply <= MAX_SEARCH_PLY && depth <= 0);
   // 1. Stop flag and input poll.
   if (PollStops()) return 0;
   bestMove = 0;

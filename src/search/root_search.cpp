@@ -2,6 +2,7 @@
 #include "search/root_search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cinttypes>
 #include <cstdio>
 
@@ -54,6 +55,7 @@ int RemoveMove(RootMoveSet& set, Move move) {
 }
 
 int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const RootMoveSet& allowed) {
+  assert(alpha < beta);  // a window with room for a score
   pv[0] = 0;
   const int iteration = depth / ONE_PLY;
   // 1. Current-move lines only in long searches.

@@ -34,6 +34,8 @@ constexpr int LOSING_QUIET_DEPTH = 10;
 }  // namespace
 
 int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMove, PvLine& pv) {
+  assert(alpha < beta);  // a window with room for a score
+  assert(ply >= 0 && ply <= MAX_SEARCH_PLY);
   pv[0] = 0;
   // 1. Stop flag and input poll.
   if (PollStops()) return 0;

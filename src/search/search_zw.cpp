@@ -99,6 +99,7 @@ bool MultiCut(Position& pos, int beta, int depth, int ply, Move hashMove, Move e
 }  // namespace
 
 int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move excluded, int afterNull) {
+  assert(ply >= 0 && ply <= MAX_SEARCH_PLY);
   // 1. Stop flag and input poll.
   if (PollStops()) return 0;
   bestMove = 0;

@@ -2,6 +2,8 @@
 #include "search/transposition_table.h"
 
 #include <bit>
+#include <cassert>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/memory.h"
@@ -96,6 +98,8 @@ const HashEntry* ProbeTransTable(std::uint64_t key) {
 }
 
 void StoreTransTable(std::uint64_t key, int score, int depth, int bound, Move move, int cutFlag, int ply) {
+  assert(bound >= BOUND_UPPER && bound <= BOUND_EXACT && cutFlag >= -8 && cutFlag <= 7);  // a signed nibble
+  assert(depth >= INT16_MIN && depth <= INT16_MAX && ply >= 0);
   if (transTable.storage == nullptr) return;
   score = ScoreToTable(score, ply);
   if (score < -MAX_STORED_SCORE || score > MAX_STORED_SCORE) return;
