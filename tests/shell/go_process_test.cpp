@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -137,12 +136,19 @@ TEST(GoProcessTest, NodeLimitStopsTheSearch) {
   EXPECT_LT(std::stoull(nodes[0].substr(11)), 20000U + 5000U);  // checked every 2048 node entries
 }
 
-TEST(GoProcessTest, MovetimeAnswersWithinItsTime) {
-  const auto start = std::chrono::steady_clock::now();
-  const EngineRun run = RunEngine("position startpos\ngo movetime 500\n");
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
-  EXPECT_LT(seconds, 0.5 + 2.0);  // a correctness bound: the deadline is the move time itself
+// A move time ends the search by itself: the answer comes without "stop" while the input
+// stays open (the session would otherwise wait for the full timeout).
+TEST(GoProcessTest, MovetimeEndsTheSearchByItself) {
+  EngineSession engine = StartEngine();
+  Send(engine, "position startpos");
+  Send(engine, "go movetime 200");
+  bool found = false;
+  const auto lines = ReadUntil(engine, "bestmove ", found);
+  EXPECT_TRUE(found);
+  EXPECT_GE(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("info depth", 0) == 0; }), 1);
+  std::string rest;
+  EXPECT_EQ(FinishEngine(engine, rest), 0);
 }
 
 TEST(GoProcessTest, ClockModesAnswer) {

@@ -164,7 +164,7 @@ TEST_F(ProtocolSessionTest, PonderHitAndPonderStop) {
   Play(line, LegalMove(line, "c7c5"));
   Send(engine, PositionCommand(line));
   Send(engine, "go ponder wtime 2000 btime 2000");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Expect("info depth 2");  // the search is under way, its first iteration done
   Send(engine, "ponderhit");
   auto lines = Expect("bestmove");
   EXPECT_EQ(BestMoves(lines), 1);
@@ -172,10 +172,11 @@ TEST_F(ProtocolSessionTest, PonderHitAndPonderStop) {
 
   Send(engine, PositionCommand(line));
   Send(engine, "go ponder wtime 2000 btime 2000");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Well past the whole budget of this clock (50 ms) a ponder search still has not answered.
   bool early = false;
-  ReadUntil(engine, "bestmove", early, 0);
-  EXPECT_FALSE(early);  // a ponder search never answers on its own
+  const auto pondering = ReadUntil(engine, "info depth 9", early);
+  EXPECT_TRUE(early) << "the ponder search did not reach depth 9";
+  EXPECT_EQ(BestMoves(pondering), 0);
   Send(engine, "stop");
   lines = Expect("bestmove");
   ExpectLegalBestMove(lines, line);
@@ -186,7 +187,7 @@ TEST_F(ProtocolSessionTest, StopBurstThenNewPositionAndGo) {
   GameLine line = StartLine();
   Send(engine, "position startpos");
   Send(engine, "go infinite");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Expect("info depth 2");
   Send(engine, "stop");
   Send(engine, "position startpos moves g1f3");
   Send(engine, "go depth 5");
@@ -203,7 +204,7 @@ TEST_F(ProtocolSessionTest, IsreadyDuringASearchIsAnsweredAtOnce) {
   const GameLine line = StartLine();
   Send(engine, "position startpos");
   Send(engine, "go infinite");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Expect("info depth 2");
   Send(engine, "isready");
   const auto lines = Expect("readyok", 5);
   EXPECT_EQ(BestMoves(lines), 0);
@@ -215,7 +216,7 @@ TEST_F(ProtocolSessionTest, SetoptionDuringASearchTakesEffectAfterIt) {
   const GameLine line = StartLine();
   Send(engine, "position startpos");
   Send(engine, "go infinite");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Expect("info depth 2");
   Send(engine, "setoption name MultiPV value 2");
   Send(engine, "setoption name Hash value 8");
   Send(engine, "stop");
@@ -293,7 +294,7 @@ TEST_F(ProtocolSessionTest, GoValuesAtTheEndsOfTheirRangesAnswerWithALegalMove) 
 TEST_F(ProtocolSessionTest, QuitDuringASearchEndsAtOnceWithoutBestmove) {
   Send(engine, "position startpos");
   Send(engine, "go infinite");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Expect("info depth 2");
   Send(engine, "quit");
   std::string rest;
   EXPECT_EQ(FinishEngine(engine, rest, 10), 0);
