@@ -38,12 +38,9 @@ std::string Text(Move move) {
 
 // The legal move of the line's last position written `text`, 0 when there is none.
 Move LegalMove(const GameLine& line, const std::string& text) {
-  const Position& pos = line.positions.back();
-  Move list[MAX_MOVES];
-  const int count = GenerateAll(pos, list);
-  for (int i = 0; i < count; ++i)
-    if (MoveIsLegal(pos, list[i]) && Text(list[i]) == text) return list[i];
-  return 0;
+  // Letter case matters here: the engine must write its moves in lower case.
+  const Move move = LegalMoveFromText(line.positions.back(), text);
+  return move != 0 && Text(move) == text ? move : 0;
 }
 
 void Play(GameLine& line, Move move) {
