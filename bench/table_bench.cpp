@@ -43,7 +43,7 @@ void RandomClusterProbes(benchmark::State& state) {
       x ^= x >> 7;
       x ^= x << 17;
       const HashCluster& cluster = table[x & (CLUSTERS - 1)];
-      found += cluster.entries[0].keyLow == static_cast<std::uint32_t>(x >> 32);
+      found += EntryKey(cluster.entries[0]) == x;
     }
   }
   benchmark::DoNotOptimize(found);

@@ -43,7 +43,7 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
   const std::uint64_t tableKey = TableKey(pos);
   Move hashMove = 0;
   if (depth >= PROBE_FLOOR) {
-    if (const HashEntry* entry = ProbeTransTable(tableKey)) {
+    if (const std::optional<HashData> entry = ProbeTransTable(tableKey)) {
       const int score = ScoreFromTable(entry->score, ply);
       const int bound = EntryBound(*entry);
       if (zeroWindow && entry->depth >= depth &&

@@ -54,7 +54,8 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
   // 5. The table gives only a move (and its score), never a cut-off.
   Move hashMove = 0;
   int hashScore = 0;
-  if (const HashEntry* entry = ProbeTransTable(tableKey); entry && entry->depth >= depth - HASH_MOVE_DEPTH_SLACK) {
+  if (const std::optional<HashData> entry = ProbeTransTable(tableKey);
+      entry && entry->depth >= depth - HASH_MOVE_DEPTH_SLACK) {
     hashMove = EntryMove(*entry);
     hashScore = ScoreFromTable(entry->score, ply);
   }

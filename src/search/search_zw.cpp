@@ -120,7 +120,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   int tableBound = 0;
   int tableScore = 0;
   if (!excluded) {
-    if (const HashEntry* entry = ProbeTransTable(tableKey)) {
+    if (const std::optional<HashData> entry = ProbeTransTable(tableKey)) {
       tableScore = ScoreFromTable(entry->score, ply);
       tableBound = EntryBound(*entry);
       if (entry->depth >= depth &&

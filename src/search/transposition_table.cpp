@@ -15,11 +15,27 @@ HashCluster& ClusterOf(std::uint64_t key) {
   return transTable.storage[index];
 }
 
-bool KeyMatches(const HashEntry& entry, std::uint64_t key) {
-  return entry.keyLow == static_cast<std::uint32_t>(key) && entry.keyHigh == static_cast<std::uint32_t>(key >> 32);
+std::uint64_t Pack(const HashData& data) { return std::bit_cast<std::uint64_t>(data); }
+HashData Unpack(std::uint64_t word) { return std::bit_cast<HashData>(word); }
+
+// One consistent reading of an entry: its data word and whether the check gives `key`.
+struct Reading {
+  std::uint64_t data;
+  bool matches;
+};
+Reading Read(const HashEntry& entry, std::uint64_t key) {
+  const std::uint64_t data = entry.data.load(std::memory_order_relaxed);
+  const std::uint64_t check = entry.check.load(std::memory_order_relaxed);
+  return {data, data != 0 && (check ^ data) == key};
 }
 
-bool IsCurrent(const HashEntry& entry) { return entry.generation == transTable.generation; }
+void Write(HashEntry& entry, std::uint64_t key, const HashData& data) {
+  const std::uint64_t word = Pack(data);
+  entry.data.store(word, std::memory_order_relaxed);
+  entry.check.store(key ^ word, std::memory_order_relaxed);
+}
+
+bool IsCurrent(const HashData& data) { return data.generation == transTable.generation; }
 
 // Mate distances are stored relative to the node so that a transposition at another ply
 // reads the right distance.
@@ -33,8 +49,8 @@ int ScoreToTable(int score, int ply) {
 HashEntry& Victim(HashCluster& cluster) {
   int victim = 0;
   for (int i = 1; i < 4; ++i) {
-    const HashEntry& current = cluster.entries[victim];
-    const HashEntry& candidate = cluster.entries[i];
+    const HashData current = EntryData(cluster.entries[victim]);
+    const HashData candidate = EntryData(cluster.entries[i]);
     const int preference =
         (IsCurrent(current) ? 2 : 0) - (IsCurrent(candidate) ? 2 : 0) + (candidate.depth < current.depth ? 1 : 0);
     if (preference > 0) victim = i;
@@ -46,6 +62,13 @@ HashEntry& Victim(HashCluster& cluster) {
 
 // Constant-initialised: no table and the first-search mark set, without code before main.
 constinit TransTable transTable = {0, 0, 0, nullptr, true, true};
+
+HashData EntryData(const HashEntry& entry) { return Unpack(entry.data.load(std::memory_order_relaxed)); }
+
+std::uint64_t EntryKey(const HashEntry& entry) {
+  const std::uint64_t data = entry.data.load(std::memory_order_relaxed);
+  return data == 0 ? 0 : entry.check.load(std::memory_order_relaxed) ^ data;
+}
 
 std::uint64_t ClustersFor(int megabytes) {
   if (megabytes <= 0) return 0;
@@ -90,11 +113,11 @@ void NewSearch() {
   transTable.generation = (transTable.generation + 1) % 256;
 }
 
-const HashEntry* ProbeTransTable(std::uint64_t key) {
-  if (transTable.storage == nullptr) return nullptr;
+std::optional<HashData> ProbeTransTable(std::uint64_t key) {
+  if (transTable.storage == nullptr) return std::nullopt;
   for (const HashEntry& entry : ClusterOf(key).entries)
-    if (KeyMatches(entry, key)) return &entry;
-  return nullptr;
+    if (const Reading reading = Read(entry, key); reading.matches) return Unpack(reading.data);
+  return std::nullopt;
 }
 
 void StoreTransTable(std::uint64_t key, int score, int depth, int bound, Move move, int cutFlag, int ply) {
@@ -104,7 +127,7 @@ void StoreTransTable(std::uint64_t key, int score, int depth, int bound, Move mo
   score = ScoreToTable(score, ply);
   if (score < -MAX_STORED_SCORE || score > MAX_STORED_SCORE) return;
   // Written once after each clear (a read of it costs nothing: the table's fields share its line).
-  if (transTable.clean) transTable.clean = false;
+  if (transTable.clean.load(std::memory_order_relaxed)) transTable.clean.store(false, std::memory_order_relaxed);
   const auto move16 = static_cast<std::uint16_t>(move);
   const bool bringsMove = (bound & BOUND_LOWER) != 0 && move16 != 0;
   HashCluster& cluster = ClusterOf(key);
@@ -112,24 +135,18 @@ void StoreTransTable(std::uint64_t key, int score, int depth, int bound, Move mo
   // 1. An empty entry or this position's own: the cut flag stays, and a move is kept unless
   //    a lower-bound result brings a new one, since an upper bound knows no best move.
   for (HashEntry& entry : cluster.entries) {
-    if (EntryKey(entry) != 0 && !KeyMatches(entry, key)) continue;
-    entry.keyLow = static_cast<std::uint32_t>(key);
-    entry.keyHigh = static_cast<std::uint32_t>(key >> 32);
-    entry.depth = static_cast<std::int16_t>(depth);
-    entry.score = static_cast<std::int16_t>(score);
-    entry.generation = static_cast<std::uint8_t>(transTable.generation);
-    entry.flags = static_cast<std::uint8_t>((entry.flags & 0xF0) | bound);
-    if (bringsMove) entry.move = move16;
+    const Reading reading = Read(entry, key);
+    if (reading.data != 0 && !reading.matches) continue;
+    const HashData old = Unpack(reading.data);
+    Write(entry, key,
+          {static_cast<std::int16_t>(score), bringsMove ? move16 : old.move, static_cast<std::int16_t>(depth),
+           static_cast<std::uint8_t>((old.flags & 0xF0) | bound), static_cast<std::uint8_t>(transTable.generation)});
     return;
   }
 
   // 2. Otherwise a victim is overwritten whole.
-  HashEntry& victim = Victim(cluster);
-  victim.keyLow = static_cast<std::uint32_t>(key);
-  victim.keyHigh = static_cast<std::uint32_t>(key >> 32);
-  victim.depth = static_cast<std::int16_t>(depth);
-  victim.score = static_cast<std::int16_t>(score);
-  victim.generation = static_cast<std::uint8_t>(transTable.generation);
-  victim.flags = static_cast<std::uint8_t>((cutFlag & 15) << 4 | bound);
-  victim.move = (bound & BOUND_LOWER) != 0 ? move16 : 0;
+  Write(Victim(cluster), key,
+        {static_cast<std::int16_t>(score), static_cast<std::uint16_t>((bound & BOUND_LOWER) != 0 ? move16 : 0),
+         static_cast<std::int16_t>(depth), static_cast<std::uint8_t>((cutFlag & 15) << 4 | bound),
+         static_cast<std::uint8_t>(transTable.generation)});
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "board/position.h"
 #include "search/score.h"
@@ -12,22 +14,31 @@ constexpr int BOUND_UPPER = 1;
 constexpr int BOUND_LOWER = 2;
 constexpr int BOUND_EXACT = 3;
 
-//  offset  size  field
-//   0       4    keyLow      low half of the position key; an all-zero key marks an empty entry
-//   4       4    keyHigh     high half
-//   8       2    score       signed centipawns, mate scores counted from the storing node
-//  10       2    move        bits 0-15 of a Move (no ordering score); 0 = none
-//  12       2    depth       signed remaining depth of the writer, half-plies
-//  14       1    flags       bits 0-3 bound code; bits 4-7 cut flag, a signed nibble
-//  15       1    generation  the table's generation when last written
-struct HashEntry {
-  std::uint32_t keyLow;
-  std::uint32_t keyHigh;
+// What an entry holds about a position, packed into one 64-bit word (little-endian order):
+//  bits    field
+//   0-15   score       signed centipawns, mate scores counted from the storing node
+//  16-31   move        bits 0-15 of a Move (no ordering score); 0 = none
+//  32-47   depth       signed remaining depth of the writer, half-plies
+//  48-55   flags       bits 0-3 bound code; bits 4-7 cut flag, a signed nibble
+//  56-63   generation  the table's generation when last written
+struct HashData {
   std::int16_t score;
   std::uint16_t move;
   std::int16_t depth;
   std::uint8_t flags;
   std::uint8_t generation;
+};
+static_assert(sizeof(HashData) == 8);
+
+// An entry: the data word and a check word, the position key XOR the data. Search threads
+// share the table without locks, so a reader may find one half of an entry from one write and
+// the other half from another (a torn entry). Such a pair fails the check unless its two data
+// words are equal, so a probe trusts an entry only when check XOR data gives its key; the
+// hash move is checked for pseudo-legality before use in any case. A data word of 0 (no
+// bound) marks an empty entry. Each half is one atomic word, read and written relaxed.
+struct HashEntry {
+  std::atomic<std::uint64_t> check;
+  std::atomic<std::uint64_t> data;
 };
 static_assert(sizeof(HashEntry) == 16);
 
@@ -43,19 +54,23 @@ struct TransTable {
   std::uint32_t generation;    // 0..255, the search counter that steers replacement
   HashCluster* storage;        // clusterCount clusters, 2 MB aligned; null without a table
   bool firstSearch;            // set at program start, dropped by the first NewSearch with a table
-  bool clean;                  // every entry is known to be empty: a clear has nothing to do
+  std::atomic<bool> clean;     // every entry is known to be empty: a clear has nothing to do
 };
 
 // Resized by ResizeTransTable (start-up and the Hash option), cleared by ClearTransTable
 // (after a resize and whenever the evaluation tables are rebuilt) and advanced by NewSearch
-// at each "go", all between searches; its entries are written by StoreTransTable during a search.
+// at each "go", all between searches; its entries are written by StoreTransTable during a
+// search, by every search thread.
 extern TransTable transTable;
 
-constexpr std::uint64_t EntryKey(const HashEntry& entry) { return std::uint64_t{entry.keyHigh} << 32 | entry.keyLow; }
-constexpr int EntryBound(const HashEntry& entry) { return entry.flags & 15; }
+constexpr int EntryBound(const HashData& entry) { return entry.flags & 15; }
 // Sign-extended from the high nibble of flags.
-constexpr int EntryCutFlag(const HashEntry& entry) { return static_cast<std::int8_t>(entry.flags) >> 4; }
-constexpr Move EntryMove(const HashEntry& entry) { return entry.move; }
+constexpr int EntryCutFlag(const HashData& entry) { return static_cast<std::int8_t>(entry.flags) >> 4; }
+constexpr Move EntryMove(const HashData& entry) { return entry.move; }
+
+// The data and key an entry holds now (key 0 and zero data for an empty entry).
+HashData EntryData(const HashEntry& entry);
+std::uint64_t EntryKey(const HashEntry& entry);
 
 // Clusters for a table of `megabytes`: 0.51 x the request, rounded up to a power of two,
 // so power-of-two sizes are exact; 0 when megabytes <= 0.
@@ -75,8 +90,9 @@ void ClearTransTable();
 // generation (mod 256). Nothing without a table.
 void NewSearch();
 
-// The entry holding the full key in the key's cluster, or null (always null without a table).
-const HashEntry* ProbeTransTable(std::uint64_t key);
+// What the table holds for the key, read from the first entry of its cluster whose check
+// gives the key; none when there is no such entry (always none without a table).
+std::optional<HashData> ProbeTransTable(std::uint64_t key);
 
 // Stores a search result; `score` is counted from the root and `ply` is the node's distance
 // from it. Mate scores whose node-relative form lies beyond +-32500 are not stored.

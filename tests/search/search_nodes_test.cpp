@@ -81,7 +81,7 @@ TEST_F(SearchNodesTest, QuiescenceStandsPatAboveBeta) {
   const int eval = Evaluate(pos);
   Move best;
   EXPECT_EQ(Quiesce(pos, eval - 50, eval - 10, 0, 1, best), eval);
-  EXPECT_EQ(ProbeTransTable(pos.key), nullptr);  // no store on a stand-pat cut
+  EXPECT_FALSE(ProbeTransTable(pos.key));  // no store on a stand-pat cut
   // Very deep and not in check: the evaluation, whatever the window.
   EXPECT_EQ(Quiesce(pos, -30000, 30000, -60, 1, best), eval);
 }

@@ -17,20 +17,30 @@ constexpr Move G1F3 = MakeMoveCode(G1, F3, MOVE_NORMAL);
 class TransTableTest : public testing::Test {
  protected:
   // The rest of the program gets its table size (a power of two, so exact) and mark back.
-  static void SetUpTestSuite() { saved = transTable; }
+  static void SetUpTestSuite() {
+    savedClusters = transTable.clusterCount;
+    savedFirstSearch = transTable.firstSearch;
+  }
   static void TearDownTestSuite() {
-    ASSERT_TRUE(ResizeTransTable(static_cast<int>(saved.clusterCount * 64 >> 20)));
-    transTable.firstSearch = saved.firstSearch;
+    ASSERT_TRUE(ResizeTransTable(static_cast<int>(savedClusters * 64 >> 20)));
+    transTable.firstSearch = savedFirstSearch;
   }
   void SetUp() override {
     ASSERT_TRUE(ResizeTransTable(1));
     transTable.firstSearch = false;
   }
-  static const HashEntry* Slot(int i) { return &transTable.storage[Key(1) & transTable.indexMask].entries[i]; }
+  static const HashEntry& Slot(int i) { return transTable.storage[Key(1) & transTable.indexMask].entries[i]; }
+  // The slot of the key's cluster the probe reads it from; -1 when it finds none.
+  static int SlotOf(std::uint64_t key) {
+    for (int i = 0; i < 4; ++i)
+      if (EntryKey(Slot(i)) == key && ProbeTransTable(key)) return i;
+    return -1;
+  }
   static void Fill(const std::array<int, 4>& depths) {
     for (int i = 0; i < 4; ++i) StoreTransTable(Key(i + 1), 0, depths[i], BOUND_LOWER, G1F3, 0, 0);
   }
-  static inline TransTable saved{};
+  static inline std::uint64_t savedClusters = 0;
+  static inline bool savedFirstSearch = false;
 };
 
 TEST(TransTableSizing, HalfTheRequestRoundedUpToAPowerOfTwo) {
@@ -52,7 +62,7 @@ TEST_F(TransTableTest, ResizeAllocatesAlignedClearedStorage) {
   EXPECT_EQ(transTable.indexMask, 32767U);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(transTable.storage) % 64, 0U);
   EXPECT_EQ(transTable.generation, 0U);
-  EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
+  EXPECT_FALSE(ProbeTransTable(Key(1)));
 }
 
 // A freshly mapped table is empty without a clear; once anything is stored, a clear empties it.
@@ -62,9 +72,27 @@ TEST_F(TransTableTest, ClearEmptiesWhateverWasStored) {
   StoreTransTable(Key(2), 10, 4, BOUND_EXACT, G1F3, 0, 0);
   transTable.generation = 7;
   ClearTransTable();
-  EXPECT_EQ(ProbeTransTable(Key(2)), nullptr);
+  EXPECT_FALSE(ProbeTransTable(Key(2)));
   EXPECT_EQ(transTable.generation, 0U);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(EntryKey(*Slot(i)), 0U);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(EntryKey(Slot(i)), 0U);
+}
+
+// Threads share the table without locks: an entry whose two words come from different writes
+// (a torn entry) is never taken for either position.
+TEST_F(TransTableTest, ATornEntryIsNotTrusted) {
+  NewSearch();
+  StoreTransTable(Key(1), 10, 4, BOUND_EXACT, G1F3, 0, 0);
+  const HashEntry& slot = Slot(0);
+  const std::uint64_t checkOfFirst = slot.check.load();
+  StoreTransTable(Key(1), -250, 9, BOUND_LOWER, E2E4, 1, 0);  // the same position, other data
+  ASSERT_TRUE(ProbeTransTable(Key(1)));
+  HashEntry& torn = transTable.storage[Key(1) & transTable.indexMask].entries[0];
+  torn.check.store(checkOfFirst);  // the first write's check with the second write's data
+  EXPECT_FALSE(ProbeTransTable(Key(1)));
+  StoreTransTable(Key(2), 7, 4, BOUND_UPPER, 0, 0, 0);
+  torn.data.store(Slot(1).data.load());  // another position's data under this check
+  EXPECT_FALSE(ProbeTransTable(Key(1)));
+  EXPECT_EQ(SlotOf(Key(2)), 1);
 }
 
 TEST_F(TransTableTest, WithoutATableNothingIsFoundStoredClearedOrAdvanced) {
@@ -73,7 +101,7 @@ TEST_F(TransTableTest, WithoutATableNothingIsFoundStoredClearedOrAdvanced) {
   transTable.generation = 5;
   transTable.firstSearch = true;
   StoreTransTable(Key(1), 10, 4, BOUND_EXACT, G1F3, 0, 0);
-  EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
+  EXPECT_FALSE(ProbeTransTable(Key(1)));
   ClearTransTable();
   NewSearch();
   EXPECT_EQ(transTable.generation, 5U);
@@ -86,33 +114,33 @@ TEST_F(TransTableTest, OnlyTheFirstSearchClearsAndEverySearchAdvancesTheGenerati
   transTable.firstSearch = true;
   StoreTransTable(Key(1), 10, 4, BOUND_EXACT, G1F3, 0, 0);
   NewSearch();
-  EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
+  EXPECT_FALSE(ProbeTransTable(Key(1)));
   EXPECT_EQ(transTable.generation, 1U);
   StoreTransTable(Key(1), 10, 4, BOUND_EXACT, G1F3, 0, 0);
   NewSearch();
-  ASSERT_NE(ProbeTransTable(Key(1)), nullptr);
+  ASSERT_TRUE(ProbeTransTable(Key(1)));
   EXPECT_EQ(ProbeTransTable(Key(1))->generation, 1);
   EXPECT_EQ(transTable.generation, 2U);
   transTable.generation = 255;
   NewSearch();
   EXPECT_EQ(transTable.generation, 0U);
   ClearTransTable();
-  EXPECT_EQ(ProbeTransTable(Key(1)), nullptr);
+  EXPECT_FALSE(ProbeTransTable(Key(1)));
 }
 
 TEST_F(TransTableTest, StoredFieldsAreFoundUnderTheFullKeyOnly) {
   NewSearch();
   StoreTransTable(Key(1), -123, 14, BOUND_EXACT, E2E4 | 777 << 16, 0, 5);
-  const HashEntry* entry = ProbeTransTable(Key(1));
-  ASSERT_EQ(entry, Slot(0));
-  EXPECT_EQ(EntryKey(*entry), Key(1));
+  const std::optional<HashData> entry = ProbeTransTable(Key(1));
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(SlotOf(Key(1)), 0);
   EXPECT_EQ(entry->score, -123);
   EXPECT_EQ(entry->depth, 14);
   EXPECT_EQ(EntryBound(*entry), BOUND_EXACT);
   EXPECT_EQ(EntryMove(*entry), E2E4);  // the ordering score is not kept
   EXPECT_EQ(entry->generation, 1);
-  EXPECT_EQ(ProbeTransTable(Key(2)), nullptr);               // same cluster, other high half
-  EXPECT_EQ(ProbeTransTable(Key(1) ^ 1ULL << 13), nullptr);  // other cluster
+  EXPECT_FALSE(ProbeTransTable(Key(2)));               // same cluster, other high half
+  EXPECT_FALSE(ProbeTransTable(Key(1) ^ 1ULL << 13));  // other cluster
 }
 
 TEST_F(TransTableTest, MateScoresAreStoredFromTheNodeAndReadBackFromTheRoot) {
@@ -137,7 +165,7 @@ TEST_F(TransTableTest, MateScoresAreStoredFromTheNodeAndReadBackFromTheRoot) {
   StoreTransTable(Key(3), -32490, 4, BOUND_UPPER, G1F3, 0, 11);
   EXPECT_EQ(ProbeTransTable(Key(3))->score, 32500);
   StoreTransTable(Key(4), 32495, 4, BOUND_LOWER, G1F3, 0, 6);
-  EXPECT_EQ(ProbeTransTable(Key(4)), nullptr);
+  EXPECT_FALSE(ProbeTransTable(Key(4)));
 }
 
 // Rule 1: the position's own entry (or an empty one) keeps its cut flag, and its move unless
@@ -147,28 +175,27 @@ TEST_F(TransTableTest, UpdateInPlaceKeepsCutFlagAndTheMoveOfUpperBounds) {
   EXPECT_EQ(EntryCutFlag(*ProbeTransTable(Key(9))), 0);
   Fill({8, 8, 8, 8});                                       // evicts Key(9) from slot 0 ...
   StoreTransTable(Key(5), 30, 6, BOUND_LOWER, E2E4, 1, 0);  // ... and this one goes whole
-  const HashEntry* entry = ProbeTransTable(Key(5));
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(EntryCutFlag(*entry), 1);
+  ASSERT_TRUE(ProbeTransTable(Key(5)));
+  EXPECT_EQ(EntryCutFlag(*ProbeTransTable(Key(5))), 1);
   StoreTransTable(Key(5), -40, 10, BOUND_UPPER, G1F3, 0, 0);
-  EXPECT_EQ(EntryMove(*entry), E2E4);
-  EXPECT_EQ(EntryCutFlag(*entry), 1);
-  EXPECT_EQ(EntryBound(*entry), BOUND_UPPER);
-  EXPECT_EQ(entry->score, -40);
-  EXPECT_EQ(entry->depth, 10);
+  EXPECT_EQ(EntryMove(*ProbeTransTable(Key(5))), E2E4);
+  EXPECT_EQ(EntryCutFlag(*ProbeTransTable(Key(5))), 1);
+  EXPECT_EQ(EntryBound(*ProbeTransTable(Key(5))), BOUND_UPPER);
+  EXPECT_EQ(ProbeTransTable(Key(5))->score, -40);
+  EXPECT_EQ(ProbeTransTable(Key(5))->depth, 10);
   StoreTransTable(Key(5), 50, 10, BOUND_LOWER, 0, 0, 0);
-  EXPECT_EQ(EntryMove(*entry), E2E4);
+  EXPECT_EQ(EntryMove(*ProbeTransTable(Key(5))), E2E4);
   StoreTransTable(Key(5), 50, 10, BOUND_EXACT, G1F3, 0, 0);
-  EXPECT_EQ(EntryMove(*entry), G1F3);
-  EXPECT_EQ(EntryCutFlag(*entry), 1);
+  EXPECT_EQ(EntryMove(*ProbeTransTable(Key(5))), G1F3);
+  EXPECT_EQ(EntryCutFlag(*ProbeTransTable(Key(5))), 1);
 }
 
 TEST_F(TransTableTest, VictimIsTheShallowestEntryOfTheCurrentSearch) {
   NewSearch();
   Fill({8, 4, 4, 6});
   StoreTransTable(Key(5), 0, 12, BOUND_LOWER, E2E4, 0, 0);
-  EXPECT_EQ(ProbeTransTable(Key(5)), Slot(1));
-  EXPECT_EQ(ProbeTransTable(Key(3)), Slot(2));
+  EXPECT_EQ(SlotOf(Key(5)), 1);
+  EXPECT_EQ(SlotOf(Key(3)), 2);
 }
 
 TEST_F(TransTableTest, VictimPrefersOlderSearchesThenSmallerDepth) {
@@ -177,13 +204,14 @@ TEST_F(TransTableTest, VictimPrefersOlderSearchesThenSmallerDepth) {
   StoreTransTable(Key(1), 0, 2, BOUND_LOWER, G1F3, 0, 0);  // entries 0 and 2 become current
   StoreTransTable(Key(3), 0, 1, BOUND_LOWER, G1F3, 0, 0);
   StoreTransTable(Key(5), 0, 30, BOUND_UPPER, E2E4, -1, 0);
-  const HashEntry* entry = ProbeTransTable(Key(5));
-  ASSERT_EQ(entry, Slot(3));
+  const std::optional<HashData> entry = ProbeTransTable(Key(5));
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(SlotOf(Key(5)), 3);
   EXPECT_EQ(EntryMove(*entry), 0);  // an upper bound brings no move
   EXPECT_EQ(EntryCutFlag(*entry), -1);
   EXPECT_EQ(EntryBound(*entry), BOUND_UPPER);
   EXPECT_EQ(entry->generation, 1);
-  EXPECT_NE(ProbeTransTable(Key(2)), nullptr);
+  EXPECT_TRUE(ProbeTransTable(Key(2)));
 }
 
 }  // namespace
