@@ -11,6 +11,7 @@
 #include "eval/pawn_table.h"
 #include "eval/psq_table.h"
 #include "eval/score_pair.h"
+#include "eval/thread_caches.h"
 
 // King-safety curve parameters: K, its steepness in thousandths (default 20), and M, its
 // height in millipawns (default 3000). Written only by the "setoption" handler, which then

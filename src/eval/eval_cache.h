@@ -24,24 +24,19 @@ constexpr int EVAL_CACHE_SIZE = 4096;
 // that an all-zero entry would claim.
 constexpr EvalCacheEntry EmptyEvalCacheEntry(int slot) { return {static_cast<std::uint32_t>(slot ^ 1), 0, 0, 0}; }
 
-// Written by StoreEvalCache (the evaluation, for results that went through the general
-// terms) and emptied by ClearEvalCache whenever the evaluation's tables are rebuilt.
-// Starts empty; a new game does not clear it.
-extern std::array<EvalCacheEntry, EVAL_CACHE_SIZE> EvalCache;
+struct EvalCaches;
+
+// The evaluation cache of the running thread (thread_caches.h): written by StoreEvalCache
+// (the evaluation, for results that went through the general terms), emptied by
+// ClearEvalCache whenever the evaluation's tables are rebuilt or "Clear Hash" asks. A new
+// game does not clear it.
 
 // The stored score of `key` (the Position's full key), when its slot holds that key.
-[[nodiscard]] inline bool ProbeEvalCache(std::uint64_t key, int& score) {
-  const EvalCacheEntry& entry = EvalCache[static_cast<std::uint32_t>(key) & (EVAL_CACHE_SIZE - 1)];
-  if (entry.keyLow != static_cast<std::uint32_t>(key) || entry.keyHigh != static_cast<std::uint32_t>(key >> 32))
-    return false;
-  score = entry.score;
-  return true;
-}
+[[nodiscard]] bool ProbeEvalCache(std::uint64_t key, int& score);
 
 // Replaces whatever the key's slot held.
-inline void StoreEvalCache(std::uint64_t key, int score) {
-  EvalCache[static_cast<std::uint32_t>(key) & (EVAL_CACHE_SIZE - 1)] = {
-      static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32), score, 0};
-}
+void StoreEvalCache(std::uint64_t key, int score);
 
+// Empties the running thread's cache, or the given set's.
 void ClearEvalCache();
+void ClearEvalCache(EvalCaches& caches);

@@ -6,10 +6,7 @@
 #include "board/position.h"
 #include "eval/eval_masks.h"
 #include "eval/eval_weights.h"
-
-std::array<PawnEntry, PAWN_TABLE_SIZE> PawnTable;
-std::uint64_t pawnProbes;
-std::uint64_t pawnHits;
+#include "eval/thread_caches.h"
 
 namespace {
 
@@ -104,17 +101,20 @@ PawnEntry ComputePawnEntry(const Position& pos) {
 }
 
 const PawnEntry& EvaluatePawns(const Position& pos) {
-  ++pawnProbes;
-  PawnEntry& entry = PawnTable[pos.pawnKey & (PAWN_TABLE_SIZE - 1)];
+  EvalCaches& caches = *evalCaches;
+  ++caches.pawnProbes;
+  PawnEntry& entry = caches.pawnTable[pos.pawnKey & (PAWN_TABLE_SIZE - 1)];
   if (entry.keyLow == static_cast<std::uint32_t>(pos.pawnKey) &&
       entry.keyHigh == static_cast<std::uint32_t>(pos.pawnKey >> 32)) {
-    ++pawnHits;
+    ++caches.pawnHits;
     return entry;
   }
   entry = ComputePawnEntry(pos);
   return entry;
 }
 
-void ClearPawnTable() {
-  for (PawnEntry& entry : PawnTable) entry.keyLow = entry.keyHigh = 0;
+void ClearPawnTable() { ClearPawnTable(*evalCaches); }
+
+void ClearPawnTable(EvalCaches& caches) {
+  for (PawnEntry& entry : caches.pawnTable) entry.keyLow = entry.keyHigh = 0;
 }

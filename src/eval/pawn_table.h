@@ -17,21 +17,22 @@ struct PawnEntry {
 
 constexpr int PAWN_TABLE_SIZE = 131072;
 
-// Written by EvaluatePawns (every miss replaces its slot) and cleared by ClearPawnTable
-// when the evaluation tables are rebuilt.
-extern std::array<PawnEntry, PAWN_TABLE_SIZE> PawnTable;
-// Probe and hit counts since start-up; never reset.
-extern std::uint64_t pawnProbes;
-extern std::uint64_t pawnHits;
+struct EvalCaches;
 
-// The pawn-structure entry of the position: looked up, or computed and stored.
+// The pawn table of the running thread (thread_caches.h): written by EvaluatePawns (every miss
+// replaces its slot), emptied by ClearPawnTable when the evaluation tables are rebuilt or
+// "Clear Hash" asks.
+
+// The pawn-structure entry of the position: looked up in the running thread's table, or
+// computed and stored there.
 const PawnEntry& EvaluatePawns(const Position& pos);
 
 // Computes the entry for the position from scratch (keys included), without the table.
 PawnEntry ComputePawnEntry(const Position& pos);
 
-// Empties the table (both key words of every entry).
+// Empties the running thread's table, or the given set's (both key words of every entry).
 void ClearPawnTable();
+void ClearPawnTable(EvalCaches& caches);
 
 // Per-side pawn-structure terms, for the evaluation breakdown.
 enum PawnTerm : int {

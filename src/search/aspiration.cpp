@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "search/score.h"
-#include "search/search_status.h"
+#include "search/search_thread.h"
 
 namespace {
 

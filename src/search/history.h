@@ -1,28 +1,13 @@
-// Ordering memory shared by the search nodes: killer pairs, history counters, gains.
+// Ordering memory of the search nodes: killer pairs, history counters, gains.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/search_thread.h"
 
-// Per-ply tables hold this many plies; the search never goes deeper.
-constexpr int MAX_PLY = 128;
-
-// Two killer moves per ply: the main pair for nodes not in check, the evasion pair for
-// nodes in check (and the quiescence search). 16-bit move codes, 0 = none. Written by the
-// nodes on a beta cut-off; cleared by the think driver at every search start.
-extern std::array<std::array<Move, 2>, MAX_PLY> mainKillers;
-extern std::array<std::array<Move, 2>, MAX_PLY> evasionKillers;
-
-// Cut-off and other counts of quiet moves, [side][piece type][destination]. Written by the
-// nodes after cut-offs; reset by the think driver on a new game.
-extern std::array<std::array<std::array<std::uint64_t, 64>, 8>, 2> historyCut;
-extern std::array<std::array<std::array<std::uint64_t, 64>, 8>, 2> historyOther;
-
-// Change of static evaluation a quiet move produced when last searched, millipawns,
-// [side][piece type][from][to]. Written by the nodes.
-extern std::array<std::array<std::array<std::array<int, 64>, 64>, 8>, 2> gainTable;
+// The killers, history counters and gains are the running thread's (search_thread.h).
 
 // 0..31999: the share of cut-offs among the searches of that piece type to that square.
 int HistoryScore(int side, int pieceType, int to);
@@ -45,6 +30,6 @@ struct QuietMove {
 void UpdateAfterQuietCut(int side, const QuietMove* moves, int count, int cut, int depth);
 
 // Resets the history counters and gains (on a new game) and empties the killer pairs
-// (every search).
-void ClearHistory();
-void ClearKillers();
+// (every search), of the running thread or of the given one.
+void ClearHistory(SearchThread& thread = *searchThread);
+void ClearKillers(SearchThread& thread = *searchThread);

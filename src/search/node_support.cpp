@@ -11,18 +11,17 @@
 #include "search/static_exchange.h"
 #include "shell/search_control.h"
 
-std::uint32_t pollCounter;
-int stopFlag;
-std::uint64_t nodeCount;
-
 bool PollStops() {
   if (stopFlag) return true;
-  ++pollCounter;
-  if ((pollCounter & 2047) != 0 || pollingSuppressed) return false;
+  // Only the main thread reads the input and keeps the limits; helpers stop with it.
+  SearchThread& thread = *searchThread;
+  if (thread.isHelper) return false;
+  ++thread.pollCounter;
+  if ((thread.pollCounter & POLL_INTERVAL_MASK) != 0 || pollingSuppressed) return false;
   HandleInput();
   if (ponderingFlag) return false;  // while pondering only the next node's stop test ends the search
   if (stopFlag) return true;
-  if (nodeCount >= nodeLimit || Clock() >= hardDeadline) {
+  if (TotalNodes() >= nodeLimit || Clock() >= hardDeadline) {
     stopFlag = 1;
     return true;
   }

@@ -6,7 +6,7 @@
 
 #include "board/position.h"
 #include "search/history.h"
-#include "search/search_status.h"
+#include "search/search_thread.h"
 
 // At this ply every node answers with its static evaluation: the per-ply tables end here.
 constexpr int MAX_SEARCH_PLY = MAX_PLY - 1;
@@ -42,8 +42,8 @@ constexpr int RoundHalfUp(double value) { return static_cast<int>(value + 0.5); 
 constexpr int PV_LENGTH = 64;
 using PvLine = std::array<Move, PV_LENGTH>;
 
-// Incremented at every node entry; the input is polled when its low 11 bits are 0.
-extern std::uint32_t pollCounter;
+// The main thread polls its input once every 2048 node entries.
+constexpr std::uint32_t POLL_INTERVAL_MASK = 2047;
 
 // The poll of every node: reads input every 2048 entries and applies the stop, node-limit and
 // deadline tests. Returns true when the node must return at once (the stop flag is set).
@@ -62,9 +62,12 @@ bool IsTactical(const Position& pos, Move move);
 // Whether the moving piece, on its destination square, attacks the enemy king (no discovery).
 bool GivesDirectCheck(const Position& pos, Move move);
 
-// Counts a node made by the search; a stopped search keeps the count it had at the stop.
+// Counts a node made by the running thread; a stopped search keeps the count it had at the
+// stop. Only the thread itself writes its count, so a plain load and store do.
 inline void CountNode() {
-  if (!stopFlag) ++nodeCount;
+  if (stopFlag) return;
+  std::atomic<std::uint64_t>& nodes = searchThread->nodes;
+  nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 // Makes `move` into `child`; false (and no node counted) when it leaves the mover's king

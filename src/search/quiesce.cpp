@@ -29,6 +29,7 @@ constexpr int CHECKS_ONLY_DEPTH = -60;
 }  // namespace
 
 int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMove) {
+  SearchThread& thread = *searchThread;
   assert(alpha < beta);  // a window with room for a score
   assert(ply >= 0 && ply <= MAX_SEARCH_PLY && depth <= 0);
   // 1. Stop flag and input poll.
@@ -81,7 +82,7 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
   } else {
     best = -INFINITE_SCORE;
     legalMoves = 0;
-    InitPicker(picker, pos, PICK_EVASIONS, hashMove, evasionKillers[ply][0], evasionKillers[ply][1]);
+    InitPicker(picker, pos, PICK_EVASIONS, hashMove, thread.evasionKillers[ply][0], thread.evasionKillers[ply][1]);
   }
   const int phase = ClampedPhase(pos.phase);
   Position child;

@@ -13,10 +13,6 @@
 #include "search/transposition_table.h"
 #include "shell/search_control.h"
 
-std::array<RootMove, MAX_MOVES> rootMoves;
-int rootMoveCount;
-Move easyMove;
-int bestChanges;
 double searchStartTime;
 
 namespace {
@@ -30,10 +26,10 @@ constexpr int CURRMOVE_ITERATION = 6;
 constexpr double CURRMOVE_SECONDS = 0.25;
 constexpr int PV_LINE_ITERATION = 5;
 
-void BuildRootMoves(Position& root) {
+void BuildRootMoves(SearchThread& thread, Position& root) {
   Move list[MAX_MOVES];
-  rootMoveCount = GenerateLegal(root, list);
-  for (int i = 0; i < rootMoveCount; ++i) rootMoves[i] = {list[i], 0};
+  thread.rootMoveCount = GenerateLegal(root, list);
+  for (int i = 0; i < thread.rootMoveCount; ++i) thread.rootMoves[i] = {list[i], 0};
 }
 
 }  // namespace
@@ -55,32 +51,36 @@ int RemoveMove(RootMoveSet& set, Move move) {
 }
 
 int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const RootMoveSet& allowed) {
+  SearchThread& thread = *searchThread;
+  auto& rootMoves = thread.rootMoves;
+  const bool printing = !quietSearch && !thread.isHelper;
   assert(alpha < beta);  // a window with room for a score
   pv[0] = 0;
   const int iteration = depth / ONE_PLY;
   // 1. Current-move lines only in long searches.
-  const bool printCurrentMove = iteration >= CURRMOVE_ITERATION && Clock() - searchStartTime > CURRMOVE_SECONDS;
+  const bool printCurrentMove =
+      printing && iteration >= CURRMOVE_ITERATION && Clock() - searchStartTime > CURRMOVE_SECONDS;
   // 2. Poll.
   if (PollStops()) return 0;
   // 3. The first iteration builds the list.
   if (iteration == 1) {
-    BuildRootMoves(root);
-    nodeCount = 0;
+    BuildRootMoves(thread, root);
+    thread.nodes.store(0, std::memory_order_relaxed);
   }
-  bestChanges = 0;
+  thread.bestChanges = 0;
   int best = -INFINITE_SCORE;
   int bestIndex = -1;
   int searched = 0;
   Position child;
   PvLine childPv;
-  for (int i = 0; i < rootMoveCount; ++i) {
+  for (int i = 0; i < thread.rootMoveCount; ++i) {
     const Move move = rootMoves[i].move;
     // 4.1. Only the allowed moves.
     if (!Contains(allowed, move)) continue;
     // 4.2. Make it.
     if (!MakeLegalMove(root, child, move)) continue;
     ++searched;
-    if (printCurrentMove && searchParams.multiPv == 1 && !quietSearch) {
+    if (printCurrentMove && searchParams.multiPv == 1 && printing) {
       char text[MOVE_TEXT_SIZE];
       MoveToText(move, text);
       std::printf("info currmove %s currmovenumber %d\n", text, searched);
@@ -123,10 +123,10 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
     if (score > best) {
       best = score;
       bestIndex = i;
-      ++bestChanges;
+      ++thread.bestChanges;
       CopyPv(pv, move, childPv);
-      if (searchParams.multiPv < 2 && iteration >= PV_LINE_ITERATION && !quietSearch)
-        PrintPvInfo(iteration, SecondsSince(searchStartTime), nodeCount, score, pv);
+      if (searchParams.multiPv < 2 && iteration >= PV_LINE_ITERATION && printing)
+        PrintPvInfo(iteration, SecondsSince(searchStartTime), TotalNodes(), score, pv);
     }
     // 4.9. The window closes.
     alpha = std::max(alpha, score);
@@ -134,11 +134,12 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
   }
   // 5. Order for the next iteration.
   if (iteration == 1) {
-    std::stable_sort(rootMoves.begin(), rootMoves.begin() + rootMoveCount,
+    const int count = thread.rootMoveCount;
+    std::stable_sort(rootMoves.begin(), rootMoves.begin() + count,
                      [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
-    easyMove = 0;
-    if (rootMoveCount == 1 || (rootMoveCount > 1 && rootMoves[1].score < rootMoves[0].score - EASY_MOVE_MARGIN))
-      easyMove = rootMoves[0].move;
+    thread.easyMove = 0;
+    if (count == 1 || (count > 1 && rootMoves[1].score < rootMoves[0].score - EASY_MOVE_MARGIN))
+      thread.easyMove = rootMoves[0].move;
   } else if (bestIndex > 0) {
     std::rotate(rootMoves.begin(), rootMoves.begin() + bestIndex, rootMoves.begin() + bestIndex + 1);
   }

@@ -13,5 +13,7 @@
 #include "search/search_nodes.h"
 #include "search/search_params.h"
 #include "search/search_tables.h"
+#include "search/search_thread.h"
 #include "search/static_exchange.h"
+#include "search/thread_pool.h"
 #include "search/transposition_table.h"

@@ -34,6 +34,7 @@ constexpr int LOSING_QUIET_DEPTH = 10;
 }  // namespace
 
 int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMove, PvLine& pv) {
+  SearchThread& thread = *searchThread;
   assert(alpha < beta);  // a window with room for a score
   assert(ply >= 0 && ply <= MAX_SEARCH_PLY);
   pv[0] = 0;
@@ -71,7 +72,8 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
   // 8-9. Replies in check, the picker.
   const int evasions = pos.inCheck && depth >= COUNT_EVASIONS_DEPTH ? CountEvasions(pos) : UNCOUNTED_EVASIONS;
   MovePicker picker;
-  InitPicker(picker, pos, pos.inCheck ? PICK_EVASIONS : PICK_MAIN, hashMove, mainKillers[ply][0], mainKillers[ply][1]);
+  InitPicker(picker, pos, pos.inCheck ? PICK_EVASIONS : PICK_MAIN, hashMove, thread.mainKillers[ply][0],
+             thread.mainKillers[ply][1]);
   const int phase = ClampedPhase(pos.phase);
   int best = -INFINITE_SCORE;
   QuietMove quiets[MAX_MOVES];
@@ -146,7 +148,7 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
         // 15. Later moves: a reduced zero-window search for late quiet moves, then a zero
         // window at full depth, then the full window for a move that beats alpha.
         bool done = false;
-        if (move != mainKillers[ply][0] && move != mainKillers[ply][1] && !tactical && !noReduce) {
+        if (move != thread.mainKillers[ply][0] && move != thread.mainKillers[ply][1] && !tactical && !noReduce) {
           ++lateMoves;
           int r = 0;
           if (newDepth >= LMR_MIN_DEPTH) r = lmrTable[0][phase][ReductionColumn(pos, move, newDepth, lateMoves)];
@@ -182,9 +184,9 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
         CopyPv(pv, move, childPv);
         if (value >= beta) {
           if (pos.inCheck) {
-            if (!capture && kind < MOVE_EN_PASSANT) UpdateKillers(evasionKillers[ply], move);
+            if (!capture && kind < MOVE_EN_PASSANT) UpdateKillers(thread.evasionKillers[ply], move);
           } else if (!tactical) {
-            UpdateKillers(mainKillers[ply], move);
+            UpdateKillers(thread.mainKillers[ply], move);
             cutQuiet = thisQuiet;
           }
           break;

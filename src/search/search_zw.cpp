@@ -79,8 +79,9 @@ int WorstThreat(const Position& pos) {
 
 // Multi-cut: a few of the first moves failing high at a reduced depth end the node.
 bool MultiCut(Position& pos, int beta, int depth, int ply, Move hashMove, Move excluded) {
+  SearchThread& thread = *searchThread;
   MovePicker picker;
-  InitPicker(picker, pos, PICK_MAIN, hashMove, mainKillers[ply][0], mainKillers[ply][1]);
+  InitPicker(picker, pos, PICK_MAIN, hashMove, thread.mainKillers[ply][0], thread.mainKillers[ply][1]);
   Position child;
   int tried = 0;
   int cuts = 0;
@@ -99,6 +100,7 @@ bool MultiCut(Position& pos, int beta, int depth, int ply, Move hashMove, Move e
 }  // namespace
 
 int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move excluded, int afterNull) {
+  SearchThread& thread = *searchThread;
   assert(ply >= 0 && ply <= MAX_SEARCH_PLY);
   // 1. Stop flag and input poll.
   if (PollStops()) return 0;
@@ -193,13 +195,13 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   int best = -INFINITE_SCORE;
   bool razoring = false;
   if (pos.inCheck) {
-    InitPicker(picker, pos, PICK_EVASIONS, hashMove, mainKillers[ply][0], mainKillers[ply][1]);
+    InitPicker(picker, pos, PICK_EVASIONS, hashMove, thread.mainKillers[ply][0], thread.mainKillers[ply][1]);
   } else if (depth < FUTILITY_DEPTH && !nearRule && eval + RAZOR_MARGIN + futilityMargin[depth] < beta) {
     razoring = true;
     best = eval;
     InitPicker(picker, pos, PICK_QUIESCE_ZERO, hashMove, 0, 0);
   } else {
-    InitPicker(picker, pos, PICK_MAIN, hashMove, mainKillers[ply][0], mainKillers[ply][1]);
+    InitPicker(picker, pos, PICK_MAIN, hashMove, thread.mainKillers[ply][0], thread.mainKillers[ply][1]);
   }
   const int evasions = depth >= COUNT_EVASIONS_DEPTH && pos.inCheck ? CountEvasions(pos) : UNCOUNTED_EVASIONS;
   const int phase = ClampedPhase(pos.phase);
@@ -254,7 +256,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
         extension = std::min(extension, MAX_EXTENSION);
       }
       const int newDepth = depth + extension;
-      const int gain = gainTable[s][pieceType][from][to];
+      const int gain = thread.gainTable[s][pieceType][from][to];
       // 18. Futility and move-count pruning of quiet moves near the leaves.
       if (newDepth < FUTILITY_DEPTH && !nearRule && move != hashMove && !tactical && !child.inCheck &&
           best > MATED_SCORE_LIMIT && !noReduce) {
@@ -283,7 +285,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       Move childBest;
       bool done = false;
       value = 0;
-      if (move != mainKillers[ply][0] && move != mainKillers[ply][1] && !tactical && !noReduce) {
+      if (move != thread.mainKillers[ply][0] && move != thread.mainKillers[ply][1] && !tactical && !noReduce) {
         ++lateMoves;
         int r = 0;
         if (newDepth >= LMR_MIN_DEPTH) {
@@ -315,9 +317,9 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
         bestMove = move;
         const bool quietMove = !(pos.pieces[them][ALL] & Bit(to)) && MoveKindOf(move) < MOVE_EN_PASSANT;
         if (pos.inCheck) {
-          if (quietMove) UpdateKillers(evasionKillers[ply], move);
+          if (quietMove) UpdateKillers(thread.evasionKillers[ply], move);
         } else if (!tactical) {
-          UpdateKillers(mainKillers[ply], move);
+          UpdateKillers(thread.mainKillers[ply], move);
           cutQuiet = thisQuiet;
         }
         break;

@@ -23,7 +23,7 @@ void ClearSearchState() {
 
 }  // namespace
 
-void RunBench(int depth) {
+void RunBench(int depth, int threads) {
   // The bench runs with the default settings and puts the user's back afterwards.
   const SearchParams saved = searchParams;
   searchParams = SearchParams{};
@@ -33,6 +33,7 @@ void RunBench(int depth) {
   ownBook = 0;
   quietSearch = 1;
   benchRunning = 1;
+  if (threads > 1) SetHelperCount(threads - 1);
   std::uint64_t total = 0;
   const double start = Clock();
   int index = 0;
@@ -46,16 +47,19 @@ void RunBench(int depth) {
     request.budget = 31622400.0;
     request.hardLimit = 31622400.0;
     request.allowed = AllLegalMoves(root);
+    request.threads = threads;
     nodeLimit = ~std::uint64_t{0};
     ponderingFlag = 0;
     const int score = Think(root, request);
-    total += nodeCount;
-    std::printf("Position %2d: score %6d nodes %12" PRIu64 "  %.*s\n", index, score, nodeCount,
+    const std::uint64_t nodes = TotalNodes();
+    total += nodes;
+    std::printf("Position %2d: score %6d nodes %12" PRIu64 "  %.*s\n", index, score, nodes,
                 static_cast<int>(fen.size()), fen.data());
   }
   const double elapsed = std::max(Clock() - start, 0.01);
   quietSearch = 0;
   benchRunning = 0;
+  if (threads > 1) SetHelperCount(threadCount - 1);
   searchParams = saved;
   ownBook = savedOwnBook;
   ClearSearchState();

@@ -148,6 +148,7 @@ void SearchCommand(const TokenList& tokens) {
   SearchRequest request = MakeRequest(go, SideToMove(root));
   // Unknown searchmoves tokens are dropped; with none left every move is searched.
   request.allowed = go.searchMoves && go.moves.count > 0 ? go.moves : AllLegalMoves(root);
+  request.threads = threadCount;
   searching = 1;
   openEndedSearch = request.waitForStop ? 1 : 0;
   Think(root, request);

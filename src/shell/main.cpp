@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   // "sarvik bench [depth]" runs the bench and ends, for engine-testing frameworks.
   const bool bench = argc > 1 && std::string_view(argv[1]) == "bench";
   const int benchDepth = bench && argc > 2 && IsInteger(argv[2]) ? ParseIntSaturating(argv[2]) : DEFAULT_BENCH_DEPTH;
+  const int benchThreads = bench && argc > 3 && IsInteger(argv[3]) ? ParseIntSaturating(argv[3]) : 1;
   if (!bench && !ParseCommandLine(argc, argv)) return -1;
   OpenLog(logFileName.data());
   InitEngineTables();
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   // Short of memory, the engine starts with a smaller table rather than not at all.
   hashMegabytes = AllocateHashTable(hashMegabytes);
   if (bench) {
-    RunBench(std::clamp(benchDepth, 1, 100));
+    RunBench(std::clamp(benchDepth, 1, 100), std::clamp(benchThreads, 1, MAX_THREADS));
     return 0;
   }
   for (;;) {

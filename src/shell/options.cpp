@@ -21,6 +21,7 @@ int bestLine = 1;
 int operatorOverheadSeconds = 0;
 int moveOverheadMs = 0;
 int ponderOption = 1;
+int threadCount = 1;
 int hardC = 20;
 int lmrHalfPlyRange = 21;
 int staticMixPercentage = 15;
@@ -162,6 +163,8 @@ void LogBestLine() { LogMessage("Best Line set %s\n", bestLine ? "ON" : "OFF"); 
 void ReplyLmr() { std::printf("info string LMR set to %s\n", TrueFalseText(searchParams.lmrEnabled)); }
 void ReplyMcExclusive() { std::printf("info string mcExclusive set to %s\n", TrueFalseText(searchParams.mcExclusive)); }
 void UpdateStaticMixFraction() { staticMixFraction = staticMixPercentage / 100.0; }
+// The helper threads are started here, once, and wait between searches.
+void StartThreads() { SetHelperCount(threadCount - 1); }
 
 constexpr int INT_LOW = std::numeric_limits<int>::min();
 constexpr int INT_HIGH = std::numeric_limits<int>::max();
@@ -170,7 +173,7 @@ using enum OptionType;
 
 }  // namespace
 
-const std::array<EngineOption, 36> ENGINE_OPTIONS = {{
+const std::array<EngineOption, 37> ENGINE_OPTIONS = {{
     // Announced, in the order of the "uci" list. Ponder and Hash show their load-time
     // defaults whatever their current values.
     {.name = "Ponder", .type = CHECK, .set = SetCheck, .value = &ponderOption, .changed = LogPonder, .announced = 1},
@@ -206,6 +209,13 @@ const std::array<EngineOption, 36> ENGINE_OPTIONS = {{
      .changed = RebuildTables},
     {.name = "Clear Hash", .type = BUTTON, .set = PressButton, .changed = ClearSearchMemory},
     {.name = "Move Overhead", .type = SPIN, .set = SetInteger, .value = &moveOverheadMs, .min = 0, .max = 5000},
+    {.name = "Threads",
+     .type = SPIN,
+     .set = SetInteger,
+     .value = &threadCount,
+     .min = 1,
+     .max = MAX_THREADS,
+     .changed = StartThreads},
     // Tuning parameters, taken but not announced.
     {.name = "move number futility constant",
      .type = HIDDEN,

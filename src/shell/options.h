@@ -18,6 +18,7 @@ extern int bestLine;                         // "Best Line", 0/1
 extern int operatorOverheadSeconds;          // "Operator overhead seconds"
 extern int moveOverheadMs;                   // "Move Overhead", milliseconds
 extern int ponderOption;                     // "Ponder", 0/1; the GUI decides whether to ponder
+extern int threadCount;                      // "Threads": search threads, the main one included
 
 // Tuning parameters that "setoption" accepts but nothing reads: kept so that settings
 // files written for them load without complaint.
@@ -59,7 +60,7 @@ struct EngineOption {
 };
 
 // Announced options first, in the order "uci" lists them; then the tuning parameters.
-extern const std::array<EngineOption, 36> ENGINE_OPTIONS;
+extern const std::array<EngineOption, 37> ENGINE_OPTIONS;
 
 // The row whose name, in lower case, is `name` (already lower case); null when none.
 const EngineOption* FindOption(std::string_view name);

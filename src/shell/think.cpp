@@ -73,6 +73,7 @@ void WaitForRelease(bool infinite) {
 }  // namespace
 
 int Think(Position& root, const SearchRequest& request) {
+  const bool newGame = newGameFlag != 0;
   Prepare(root);
   const double start = Clock();
   searchStartTime = start;
@@ -86,9 +87,11 @@ int Think(Position& root, const SearchRequest& request) {
   int score = 0;
   int completedDepth = 0;
   lastPvHead = 0;
-  easyMove = 0;
+  SearchThread& main = mainThread;
+  main.easyMove = 0;
   iterationScores.fill(0);
-  nodeCount = 0;
+  main.nodes.store(0, std::memory_order_relaxed);
+  LeaveHelpersOut();
 
   // No legal move: the result is known.
   Move legal[MAX_MOVES];
@@ -104,6 +107,9 @@ int Think(Position& root, const SearchRequest& request) {
   const bool allMoves = request.allowed.count >= legalCount;
   const Move bookMove = legalCount > 0 && !infinite && allMoves ? ProbeBook(root) : 0;
   mainPv[0] = bookMove;
+  // The helpers search the same root meanwhile, until the main thread ends the search.
+  if (legalCount > 0 && bookMove == 0 && request.threads > 1)
+    StartHelpers({root, request.allowed, request.depthCap, newGame});
   for (int d = 1; legalCount > 0 && bookMove == 0 && d <= request.depthCap; ++d) {
     if (!quietSearch) std::printf("info depth %d\n", d);
     const int depth = ONE_PLY * d + (searchParams.addHalfPly ? 1 : 0);
@@ -122,7 +128,7 @@ int Think(Position& root, const SearchRequest& request) {
         if (lines == 0) iterationScores[d] = lineScore;
       }
       records[lines].seconds = SecondsSince(start);
-      records[lines].nodes = nodeCount;
+      records[lines].nodes = TotalNodes();
       ++lines;
       if (stopFlag || d == 1 || lines >= std::min(searchParams.multiPv, MAX_LINES) || pv[0] == 0 ||
           RemoveMove(open, pv[0]) == 0)
@@ -142,10 +148,11 @@ int Think(Position& root, const SearchRequest& request) {
     mainPv = records[0].pv;
     score = records[0].score;
     completedDepth = d;
-    if (mainPv[0] != easyMove) easyMove = 0;
+    if (mainPv[0] != main.easyMove) main.easyMove = 0;
     const double elapsed = SecondsSince(start);
-    LogMessage("%5d  %8.1f  %12" PRIu64 "  %8.1f  %7.2f  ", d, elapsed, nodeCount,
-               static_cast<double>(nodeCount) / NODES_PER_KILONODE / elapsed,
+    const std::uint64_t nodes = TotalNodes();
+    LogMessage("%5d  %8.1f  %12" PRIu64 "  %8.1f  %7.2f  ", d, elapsed, nodes,
+               static_cast<double>(nodes) / NODES_PER_KILONODE / elapsed,
                static_cast<double>(score) / CENTIPAWNS_PER_PAWN);
     for (int i = 0; i < PV_LENGTH && mainPv[i]; ++i) {
       char move[MOVE_TEXT_SIZE];
@@ -153,16 +160,16 @@ int Think(Position& root, const SearchRequest& request) {
       LogMessage(" %s", move);
     }
     LogMessage("\n");
-    if (!quietSearch) PrintPvInfo(d, elapsed, nodeCount, score, mainPv);
+    if (!quietSearch) PrintPvInfo(d, elapsed, nodes, score, mainPv);
     if (stopFlag) break;
     // Stop decisions between iterations.
     const double now = Clock();
     if (stopAfterIteration && !ponderingFlag) break;
-    if (d >= EASY_MOVE_ITERATION && easyMove != 0 && now >= deadlines.easy)
+    if (d >= EASY_MOVE_ITERATION && main.easyMove != 0 && now >= deadlines.easy)
       stopAfterIteration = true;
-    else if (now > deadlines.normal && bestChanges == 1)
+    else if (now > deadlines.normal && main.bestChanges == 1)
       stopAfterIteration = true;
-    else if (now > deadlines.unstable && bestChanges > 1)
+    else if (now > deadlines.unstable && main.bestChanges > 1)
       stopAfterIteration = true;
     if (stopAfterIteration && !ponderingFlag) break;
     if (std::abs(score) >= MATE_THRESHOLD && (request.mateLimit == 0 || IsMateWithin(score, request.mateLimit))) break;
@@ -171,9 +178,13 @@ int Think(Position& root, const SearchRequest& request) {
   // Finish.
   LogMessage("Total move time %8.1f\n", std::max(Clock() - start, 0.0));
   if (!stopFlag && !inputEnded && (infinite || ponderingFlag)) WaitForRelease(infinite);
-  if (pawnProbes > 0)
-    LogMessage("\nEtable statistics: %12" PRIu64 " hits  %12" PRIu64 " probes   Rate = %8.3f percent\n", pawnHits,
-               pawnProbes, static_cast<double>(pawnHits) * PERCENT / static_cast<double>(pawnProbes));
+  // No answer before every helper has stopped.
+  StopHelpers();
+  const EvalCaches& caches = mainEvalCaches;
+  if (caches.pawnProbes > 0)
+    LogMessage("\nEtable statistics: %12" PRIu64 " hits  %12" PRIu64 " probes   Rate = %8.3f percent\n",
+               caches.pawnHits, caches.pawnProbes,
+               static_cast<double>(caches.pawnHits) * PERCENT / static_cast<double>(caches.pawnProbes));
   char best[MOVE_TEXT_SIZE] = "0000";
   char ponder[MOVE_TEXT_SIZE] = "";
   if (mainPv[0]) MoveToText(mainPv[0], best);
@@ -182,8 +193,8 @@ int Think(Position& root, const SearchRequest& request) {
     // A GUI shows the last line it got as the engine's choice: when that line (the first one,
     // under MultiPV) starts with another move, say again the line of the move played.
     if (lastPvHead != 0 && mainPv[0] != 0 && lastPvHead != mainPv[0])
-      PrintPvInfo(completedDepth, SecondsSince(start), nodeCount, score, mainPv, searchParams.multiPv > 1 ? 1 : 0);
-    std::printf("info nodes %" PRIu64 "\n", nodeCount);
+      PrintPvInfo(completedDepth, SecondsSince(start), TotalNodes(), score, mainPv, searchParams.multiPv > 1 ? 1 : 0);
+    std::printf("info nodes %" PRIu64 "\n", TotalNodes());
     if (ponder[0])
       std::printf("bestmove %s ponder %s\n", best, ponder);
     else

@@ -12,6 +12,7 @@ struct SearchRequest {
   double hardLimit;     // seconds after the start at which the search stops at once
   bool waitForStop;     // infinite or ponder: the answer waits for "stop" (or "ponderhit")
   int mateLimit;        // "go mate N": stop at a mate in at most N moves; 0 = none
+  int threads = 1;      // search threads: 1 (the main thread alone), or the main thread and every helper
 };
 
 // 1 at load and after a new game; the first search then resets the history and builds the

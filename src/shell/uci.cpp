@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
+#include "search/search.h"
 #include "shell/bench.h"
 #include "shell/command_queue.h"
 #include "shell/debug_commands.h"
@@ -58,14 +59,15 @@ void GoCommand(const TokenList& t) {
 
 void BenchCommand(const TokenList& t) {
   const int depth = t.count > 1 && IsInteger(t.words[1]) ? ParseIntSaturating(t.words[1]) : DEFAULT_BENCH_DEPTH;
-  RunBench(std::clamp(depth, 1, 100));
+  const int threads = t.count > 2 && IsInteger(t.words[2]) ? ParseIntSaturating(t.words[2]) : 1;
+  RunBench(std::clamp(depth, 1, 100), std::clamp(threads, 1, MAX_THREADS));
 }
 
 void PonderHitCommand(const TokenList&) { ponderingFlag = 0; }
 
 void StopCommand(const TokenList&) { stopFlag = 1; }
 
-void QuitCommand(const TokenList&) { std::exit(0); }
+void QuitCommand(const TokenList&) { ExitEngine(0); }
 
 void ShowCommand(const TokenList&) { ShowPosition(); }
 
@@ -124,6 +126,14 @@ void RunQueuedCommands() {
 
 }  // namespace
 
+void ExitEngine(int status) {
+  // A search's helpers stop first and every helper is joined, so that no thread outlives what
+  // it reads.
+  StopHelpers();
+  SetHelperCount(0);
+  std::exit(status);
+}
+
 void ExecuteLine(std::string_view line) {
   LogMessage("uci -> %.*s\n", static_cast<int>(line.size()), line.data());
   const std::size_t length = line.size() < currentLine.size() ? line.size() : currentLine.size();
@@ -156,7 +166,7 @@ void HandleInput() {
   std::string_view line;
   switch (ReadLine(stdinReader, line)) {
     case LineStatus::END_OF_INPUT:
-      if (!searching) std::exit(0);
+      if (!searching) ExitEngine(0);
       // A search in progress answers first (an open-ended one stops now); the queued
       // commands run after it, then the process ends.
       inputEnded = 1;
@@ -172,7 +182,7 @@ void HandleInput() {
     case LineStatus::LINE:
       ExecuteLine(line);
       RunQueuedCommands();
-      if (inputEnded && !searching) std::exit(0);
+      if (inputEnded && !searching) ExitEngine(0);
       return;
   }
 }

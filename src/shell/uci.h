@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+// Ends the process with `status` once the search threads are stopped and joined.
+[[noreturn]] void ExitEngine(int status);
+
 // Executes one command line (without its newline).
 void ExecuteLine(std::string_view line);
 

@@ -191,11 +191,11 @@ TEST_F(EvaluateTest, RebuildClearsTheScoreCaches) {
   Evaluate(pos);
   int cached = 0;
   ASSERT_TRUE(ProbeEvalCache(pos.key, cached));
-  const std::uint64_t hits = pawnHits;
+  const std::uint64_t hits = evalCaches->pawnHits;
   RebuildTables();
   EXPECT_FALSE(ProbeEvalCache(pos.key, cached));
   EvaluatePawns(pos);
-  EXPECT_EQ(pawnHits, hits);
+  EXPECT_EQ(evalCaches->pawnHits, hits);
 }
 
 // Absurd material (nine queens, ten knights round a king) must stay inside every table.

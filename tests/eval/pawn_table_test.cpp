@@ -80,8 +80,8 @@ TEST_F(PawnTableTest, KingShelterAndStormFollowThePawnsInFront) {
 TEST_F(PawnTableTest, TableEntriesEqualFreshComputation) {
   ClearPawnTable();
   std::mt19937 random(5);
-  const std::uint64_t probes = pawnProbes;
-  const std::uint64_t hits = pawnHits;
+  const std::uint64_t probes = evalCaches->pawnProbes;
+  const std::uint64_t hits = evalCaches->pawnHits;
   int calls = 0;
   for (int game = 0; game < 20; ++game) {
     Position line[300];
@@ -100,17 +100,17 @@ TEST_F(PawnTableTest, TableEntriesEqualFreshComputation) {
       MakeMove(line[ply], line[ply + 1], move);
     }
   }
-  EXPECT_EQ(pawnProbes - probes, static_cast<std::uint64_t>(calls));
-  EXPECT_GE(pawnHits - hits, static_cast<std::uint64_t>(calls / 2));  // every second call repeats
+  EXPECT_EQ(evalCaches->pawnProbes - probes, static_cast<std::uint64_t>(calls));
+  EXPECT_GE(evalCaches->pawnHits - hits, static_cast<std::uint64_t>(calls / 2));  // every second call repeats
 }
 
 TEST_F(PawnTableTest, PawnlessPositionsStillFillAnEntry) {
   const Position pos = Setup("4k3/8/8/8/8/8/8/R3K3 w - -");
   ClearPawnTable();
-  const std::uint64_t hits = pawnHits;
+  const std::uint64_t hits = evalCaches->pawnHits;
   EvaluatePawns(pos);
   EvaluatePawns(pos);
-  EXPECT_EQ(pawnHits, hits + 1);
+  EXPECT_EQ(evalCaches->pawnHits, hits + 1);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ class SearchNodesTest : public testing::Test {
   static void SetUpTestSuite() {
     InitEngineTables();
     ASSERT_TRUE(ResizeTransTable(4));
+    SetHelperCount(TestThreads() - 1);
   }
+  static void TearDownTestSuite() { SetHelperCount(0); }
   void SetUp() override {
     ClearTransTable();
     ClearHistory();
@@ -41,6 +43,7 @@ class SearchNodesTest : public testing::Test {
     request.budget = 1e6;
     request.hardLimit = 1e6;
     request.allowed = AllLegalMoves(pos);
+    request.threads = TestThreads();
     return request;
   }
   static Position Setup(const char* fen) {
@@ -133,7 +136,7 @@ TEST_F(SearchNodesTest, ThinkFindsMatesAndRepeatsItsNodeCount) {
     ClearEvalCache();
     newGameFlag = 1;
     Think(middle, request);
-    nodes = nodeCount;
+    nodes = TotalNodes();
   }
   quietSearch = 0;
   benchRunning = 0;

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <sstream>
 
+#include "engine_setup.h"
+
 namespace {
 
 void Drain(int fd, std::string& into, bool& open) {
@@ -39,9 +41,17 @@ pid_t Spawn(int in[2], int out[2], int err[2], const std::vector<std::string>& a
   return child;
 }
 
+// The threads every engine of the tests searches with: the thread-sanitizer job sets
+// SARVIK_TEST_THREADS to run the sessions on several threads; 1 otherwise.
+std::string ThreadsLine() {
+  const int threads = TestThreads();
+  return threads > 1 ? "setoption name Threads value " + std::to_string(threads) + "\n" : "";
+}
+
 }  // namespace
 
-EngineRun RunEngine(const std::string& input, const std::vector<std::string>& args, int timeoutSeconds) {
+EngineRun RunEngine(const std::string& script, const std::vector<std::string>& args, int timeoutSeconds) {
+  const std::string input = ThreadsLine() + script;
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {"", "", -1};
   const pid_t child = Spawn(in, out, err, args);
@@ -92,7 +102,9 @@ EngineSession StartEngine(const std::vector<std::string>& args) {
   close(out[1]);
   close(err[1]);
   signal(SIGPIPE, SIG_IGN);
-  return {child, in[1], out[0], ""};
+  EngineSession session{child, in[1], out[0], ""};
+  if (const std::string line = ThreadsLine(); !line.empty()) Send(session, line.substr(0, line.size() - 1));
+  return session;
 }
 
 void Send(EngineSession& session, const std::string& line) {

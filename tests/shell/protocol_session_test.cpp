@@ -288,6 +288,45 @@ TEST_F(ProtocolSessionTest, GoValuesAtTheEndsOfTheirRangesAnswerWithALegalMove) 
   }
 }
 
+// Helper threads search with the main one and stop with it: "stop" reaches every thread
+// before the answer, a node limit counts every thread's nodes, "Threads" sent during a search
+// waits for its answer, and "quit" during a search with helpers ends the process cleanly.
+TEST_F(ProtocolSessionTest, HelperThreadsStopWithTheMainThread) {
+  const GameLine line = StartLine();
+  Send(engine, "setoption name OwnBook value false");
+  Send(engine, "setoption name Threads value 3");
+  Send(engine, "position startpos");
+  for (int round = 0; round < 3; ++round) {
+    Send(engine, "go infinite");
+    Expect("info depth 2");
+    Send(engine, "stop");
+    ExpectLegalBestMove(Expect("bestmove"), line);
+    Send(engine, "isready");
+    EXPECT_EQ(Expect("readyok").size(), 1U);  // nothing printed after the answer
+  }
+  Send(engine, "go nodes 300000");
+  const auto counted = Expect("bestmove");
+  ExpectLegalBestMove(counted, line);
+  std::uint64_t nodes = 0;
+  for (const std::string& l : counted)
+    if (l.rfind("info nodes ", 0) == 0) nodes = std::stoull(l.substr(11));
+  EXPECT_GE(nodes, 300000U);
+  EXPECT_LT(nodes, 300000U + 100000U);  // three threads between two polls of the main one
+  Send(engine, "go infinite");
+  Expect("info depth 2");
+  Send(engine, "setoption name Threads value 2");
+  Send(engine, "stop");
+  ExpectLegalBestMove(Expect("bestmove"), line);
+  Send(engine, "go depth 8");
+  ExpectLegalBestMove(Expect("bestmove"), line);
+  Send(engine, "go infinite");
+  Expect("info depth 2");
+  Send(engine, "quit");
+  std::string rest;
+  EXPECT_EQ(FinishEngine(engine, rest, 10), 0);
+  EXPECT_EQ(rest.find("bestmove"), std::string::npos);
+}
+
 TEST_F(ProtocolSessionTest, QuitDuringASearchEndsAtOnceWithoutBestmove) {
   Send(engine, "position startpos");
   Send(engine, "go infinite");

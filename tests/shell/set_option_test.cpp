@@ -255,17 +255,18 @@ TEST_F(SetOptionTest, ClearHashForgetsWhatSearchesLearnt) {
   Run({"setoption name Clear Hash"});
   EXPECT_EQ(entries(), 0);
   EXPECT_FALSE(ProbeEvalCache(pos.key, cached));
+  const SearchThread& thread = mainThread;
   for (int ply = 0; ply < MAX_PLY; ++ply) {
-    EXPECT_EQ(mainKillers[ply], (std::array<Move, 2>{0, 0}));
-    EXPECT_EQ(evasionKillers[ply], (std::array<Move, 2>{0, 0}));
+    EXPECT_EQ(thread.mainKillers[ply], (std::array<Move, 2>{0, 0}));
+    EXPECT_EQ(thread.evasionKillers[ply], (std::array<Move, 2>{0, 0}));
   }
   for (int side = 0; side < 2; ++side)
     for (int kind = 0; kind < 8; ++kind)
       for (int to = 0; to < 64; ++to) {
-        ASSERT_EQ(historyCut[side][kind][to] + historyOther[side][kind][to], 0U);
-        ASSERT_EQ(gainTable[side][kind][to][(to + 9) % 64], 20);
+        ASSERT_EQ(thread.historyCut[side][kind][to] + thread.historyOther[side][kind][to], 0U);
+        ASSERT_EQ(thread.gainTable[side][kind][to][(to + 9) % 64], 20);
       }
-  for (const PawnEntry& entry : PawnTable) ASSERT_EQ(entry.keyLow | entry.keyHigh, 0U);
+  for (const PawnEntry& entry : mainEvalCaches.pawnTable) ASSERT_EQ(entry.keyLow | entry.keyHigh, 0U);
 }
 
 // "Move Overhead" is a spin of 0 to 5000 milliseconds.

@@ -30,6 +30,7 @@ TEST(UciProcessTest, HandshakeListsIdOptionsAndUciok) {
       "option name Drawscore type spin default -5 min -50 max 50",
       "option name Clear Hash type button",
       "option name Move Overhead type spin default 0 min 0 max 5000",
+      "option name Threads type spin default 1 min 1 max 256",
       "uciok",
   };
   EXPECT_EQ(Lines(run.out), expected);
