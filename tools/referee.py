@@ -11,9 +11,13 @@ reading "bestmove" is charged, and a clock that runs below zero loses on time.
 
 Usage: tools/referee.py [--engine PATH] [--opponent PATH] [--games N] [--tc SECONDS+INCREMENT]
                         [--openings EPD] [--concurrency K] [--hash MB]
+                        [--engine-option NAME=VALUE ...] [--opponent-option NAME=VALUE ...]
 Example: tools/referee.py --engine build/sarvik --games 200 --tc 1+0.01 --concurrency 2
+         tools/referee.py --games 200 --tc 10+0.1 --engine-option Threads=2   (2 threads v 1)
+The result is also given as the first engine's Elo difference with its 95% error margin.
 """
 import argparse
+import math
 import os
 import sys
 import threading
@@ -40,9 +44,10 @@ def insufficient(placement):
 class Player:
     """One engine process, restarted after a crash."""
 
-    def __init__(self, path, hash_mb):
+    def __init__(self, path, hash_mb, options=()):
         self.path = path
         self.hash_mb = hash_mb
+        self.options = list(options)
         self.engine = None
         self.start()
 
@@ -53,6 +58,9 @@ class Player:
         self.engine.send("setoption name Hash value %d" % self.hash_mb)
         self.engine.send("setoption name OwnBook value false")
         self.engine.send("setoption name Ponder value false")
+        for option in self.options:
+            name, _, value = option.partition("=")
+            self.engine.send("setoption name %s value %s" % (name, value))
 
     def wait_for(self, prefix, timeout):
         deadline = time.time() + timeout
@@ -167,8 +175,8 @@ def play_game(players, names, start_fen, base, increment, oracle, stats, label):
 
 
 def worker(jobs, args, stats, base, increment):
-    engine = Player(args.engine, args.hash)
-    opponent = Player(args.opponent or args.engine, args.hash)
+    engine = Player(args.engine, args.hash, args.engine_option)
+    opponent = Player(args.opponent or args.engine, args.hash, args.opponent_option)
     oracle = Oracle(args.engine)
     try:
         while True:
@@ -194,6 +202,23 @@ def worker(jobs, args, stats, base, increment):
         oracle.quit()
 
 
+def elo_difference(wins, draws, losses):
+    """The Elo difference the score shows, and the half-width of its 95% interval (from the
+    spread of the game results, by the normal approximation)."""
+    games = wins + draws + losses
+    if games == 0:
+        return 0.0, 0.0
+
+    def elo(score):
+        score = min(max(score, 1e-6), 1 - 1e-6)
+        return -400.0 * math.log10(1.0 / score - 1.0)
+
+    score = (wins + 0.5 * draws) / games
+    variance = (wins * (1 - score) ** 2 + draws * (0.5 - score) ** 2 + losses * score ** 2) / games
+    spread = 1.96 * math.sqrt(variance / games)
+    return elo(score), (elo(score + spread) - elo(score - spread)) / 2
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--engine", default="build/sarvik")
@@ -203,6 +228,8 @@ def main():
     parser.add_argument("--openings", default=os.path.join(HERE, "openings.epd"))
     parser.add_argument("--concurrency", type=int, default=1)
     parser.add_argument("--hash", type=int, default=16)
+    parser.add_argument("--engine-option", action="append", default=[], help="NAME=VALUE, for the first engine")
+    parser.add_argument("--opponent-option", action="append", default=[], help="NAME=VALUE, for the opponent")
     args = parser.parse_args()
     base, increment = parse_tc(args.tc)
     with open(args.openings) as source:
@@ -226,6 +253,8 @@ def main():
         stats.faults_by["engine"], stats.faults_by["opponent"]))
     print("moves %d; largest share of the remaining clock used by one move: %.1f%% (%s)" % (
         stats.moves, 100 * stats.largest_share, stats.largest_at))
+    elo, margin = elo_difference(stats.score["win"], stats.score["draw"], stats.score["loss"])
+    print("engine's Elo difference: %+.1f +- %.1f (95%%)" % (elo, margin))
     return 1 if any(stats.forfeits.values()) else 0
 
 

@@ -8,8 +8,10 @@ A second process of the same engine serves as the oracle: it is given the same "
 commands and reports (with "d") which position is in force, and (with "go perft 1") the legal
 moves there. Hash stays at or below 64 MB so that clearing it stays cheap.
 
-Usage: tools/stress.py ENGINE [steps] [seed]
+Usage: tools/stress.py ENGINE [steps] [seed] [threads]
 Example: tools/stress.py build/sarvik 2000 1
+With a thread count the engine searches on that many threads (and the random settings switch
+it now and then between 1, that count and one more).
 Exit status 0 when every check held; 1 with the first failure printed.
 """
 import os
@@ -265,6 +267,10 @@ def main():
         return 2
     steps = int(sys.argv[2]) if len(sys.argv) > 2 else 500
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+    threads = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    if threads > 1:
+        DEFAULTS.append("setoption name Threads value %d" % threads)
+        OPTIONS.append(("Threads", lambda r: str(r.choice([threads, threads, 1, threads + 1]))))
     driver = Driver(sys.argv[1], seed)
     try:
         for line in DEFAULTS:
