@@ -2,6 +2,7 @@
 #include "board/fen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "board/position.h"
@@ -65,24 +66,51 @@ FenStatus CheckMaterial(const Position& pos) {
   return FenStatus::OK;
 }
 
-// Castling letters, each kept only with its king and rook at home.
-void ParseCastling(std::string_view field, Position& pos) {
-  struct Right {
-    char letter;
-    int side;
-    int rook;
-    Bitboard squares;
-  };
-  constexpr Right RIGHTS[4] = {{'K', WHITE, H1, WHITE_KING_SIDE},
-                               {'Q', WHITE, A1, WHITE_QUEEN_SIDE},
-                               {'k', BLACK, H8, BLACK_KING_SIDE},
-                               {'q', BLACK, A8, BLACK_QUEEN_SIDE}};
-  for (const Right& right : RIGHTS) {
-    const int king = right.side == WHITE ? E1 : E8;
-    if (field.find(right.letter) != std::string_view::npos && (pos.pieces[right.side][KING] & Bit(king)) &&
-        (pos.pieces[right.side][ROOK] & Bit(right.rook)))
-      pos.castleMask &= ~right.squares;
+// Standard castling letters, each kept only with its king and rook at home.
+void ParseStandardCastling(std::string_view field, Position& pos) {
+  constexpr char LETTERS[CASTLE_RIGHT_COUNT] = {'K', 'Q', 'k', 'q'};
+  for (int right = 0; right < CASTLE_RIGHT_COUNT; ++right) {
+    const int side = right / 2;
+    if (field.find(LETTERS[right]) != std::string_view::npos && (pos.pieces[side][KING] & Bit(pos.castleKing[side])) &&
+        (pos.pieces[side][ROOK] & Bit(pos.castleRook[right])))
+      pos.castleMask &= ~CastleRightSquares(pos, right);
   }
+}
+
+// Chess960 castling: Shredder letters (the rook's file, A-H for White, a-h for Black) or X-FEN
+// (K and Q for the outermost rook on that side of the king, a file letter for an inner one).
+// A letter whose rook is not there, a king off its back rank, or two rooks for one right make
+// the field bad.
+bool ParseChess960Castling(std::string_view field, Position& pos) {
+  if (field == "-") return true;
+  std::array<bool, CASTLE_RIGHT_COUNT> granted{};
+  for (const char c : field) {
+    const int side = c >= 'a' ? BLACK : WHITE;
+    const char letter = static_cast<char>(side == BLACK ? c - 'a' + 'A' : c);
+    const Bitboard backRank = side == WHITE ? RANK_1 : RANK_8;
+    const Bitboard king = pos.pieces[side][KING] & backRank;
+    const Bitboard rooks = pos.pieces[side][ROOK] & backRank;
+    if (!king || (letter != 'K' && letter != 'Q' && (letter < 'A' || letter > 'H'))) return false;
+    const int kingSquare = BitScan(king);
+    const Bitboard above = rooks & ~(Bit(kingSquare) | (Bit(kingSquare) - 1));  // towards file h
+    const Bitboard below = rooks & (Bit(kingSquare) - 1);                       // towards file a
+    int rook = -1;
+    if (letter == 'K' && above)
+      rook = 63 - std::countl_zero(above);
+    else if (letter == 'Q' && below)
+      rook = BitScan(below);
+    else if (letter >= 'A' && letter <= 'H' && (rooks & Bit(RankOf(kingSquare) * 8 + (letter - 'A'))))
+      rook = RankOf(kingSquare) * 8 + (letter - 'A');
+    if (rook < 0) return false;
+    const int right = 2 * side + (rook > kingSquare ? 0 : 1);
+    if (granted[right] && pos.castleRook[right] != rook) return false;
+    granted[right] = true;
+    pos.castleKing[side] = static_cast<std::uint8_t>(kingSquare);
+    pos.castleRook[right] = static_cast<std::uint8_t>(rook);
+  }
+  for (int right = 0; right < CASTLE_RIGHT_COUNT; ++right)
+    if (granted[right]) pos.castleMask &= ~CastleRightSquares(pos, right);
+  return true;
 }
 
 // The en-passant field, kept only when the double step it implies can have been played.
@@ -125,14 +153,18 @@ const char* FenStatusText(FenStatus status) {
     case FenStatus::PAWN_ON_BACK_RANK: return "pawn on rank 1 or 8";
     case FenStatus::TOO_MANY_PIECES: return "too many pieces";
     case FenStatus::OPPONENT_IN_CHECK: return "side not to move is in check";
+    case FenStatus::BAD_CASTLING: return "castling field names a rook that is not there, or a king off its back rank";
   }
   return "unknown";
 }
 
-FenStatus SetupFromFen(Position& out, std::string_view fen) {
+FenStatus SetupFromFen(Position& out, std::string_view fen, bool chess960) {
   if (fen.find_first_not_of(" \t\r\n") == std::string_view::npos) fen = START_FEN;
   Position pos{};
-  pos.castleMask = 0xFF000000000000FFULL;
+  pos.castleMask = RANK_1 | RANK_8;
+  pos.chess960 = chess960 ? 1 : 0;
+  pos.castleKing = STANDARD_CASTLE_KING;
+  pos.castleRook = STANDARD_CASTLE_ROOK;
   if (!ParsePlacement(NextField(fen), pos)) return FenStatus::BAD_PLACEMENT;
   for (int side = 0; side < 2; ++side)
     for (int kind = PAWN; kind <= KING; ++kind) pos.pieces[side][0] |= pos.pieces[side][kind];
@@ -141,7 +173,11 @@ FenStatus SetupFromFen(Position& out, std::string_view fen) {
   pos.ctm = side == "w" ? 0 : 1;
   if (const FenStatus status = CheckMaterial(pos); status != FenStatus::OK) return status;
   if (SideInCheck(pos, pos.ctm ^ 1)) return FenStatus::OPPONENT_IN_CHECK;
-  ParseCastling(NextField(fen), pos);
+  const std::string_view castling = NextField(fen);
+  if (!chess960)
+    ParseStandardCastling(castling, pos);
+  else if (!ParseChess960Castling(castling, pos))
+    return FenStatus::BAD_CASTLING;
   pos.inCheck = SideInCheck(pos, pos.ctm);
   pos.key = ComputeKey(pos);
   pos.pawnKey = ComputePawnKey(pos);
@@ -154,10 +190,14 @@ FenStatus SetupFromFen(Position& out, std::string_view fen) {
   return FenStatus::OK;
 }
 
-void CastlingRightsText(Bitboard castleMask, char* text) {
+void CastlingRightsText(const Position& pos, char* text) {
   char* out = text;
-  for (std::size_t i = 0; i < CASTLE_RIGHTS.size(); ++i)
-    if (!(castleMask & CASTLE_RIGHTS[i])) *out++ = "KQkq"[i];
+  for (int right = 0; right < CASTLE_RIGHT_COUNT; ++right) {
+    if (!HasCastleRight(pos, right)) continue;
+    // Shredder form in a Chess960 game: the rook's file, in the case of its side.
+    const char file = static_cast<char>((right / 2 == WHITE ? 'A' : 'a') + FileOf(pos.castleRook[right]));
+    *out++ = pos.chess960 ? file : "KQkq"[right];
+  }
   if (out == text) *out++ = '-';
   *out = '\0';
 }
@@ -189,7 +229,7 @@ void PositionToFen(const Position& pos, FenText& text) {
   *out++ = ' ';
   *out++ = SideToMove(pos) == WHITE ? 'w' : 'b';
   *out++ = ' ';
-  CastlingRightsText(pos.castleMask, out);
+  CastlingRightsText(pos, out);
   while (*out) ++out;
   *out++ = ' ';
   // The en-passant field names the square behind a double step just played, whether or not

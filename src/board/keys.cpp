@@ -1,6 +1,8 @@
 // Zobrist key tables and the from-scratch computation of every derived Position field.
 #include "board/keys.h"
 
+#include "board/castling.h"
+
 #include "board/position.h"
 #include "eval/psq_table.h"
 
@@ -29,7 +31,7 @@ std::uint64_t ComputeKey(const Position& pos) {
   for (int side = 0; side < 2; ++side)
     for (int kind = PAWN; kind <= KING; ++kind)
       for (Bitboard b = pos.pieces[side][kind]; b; b &= b - 1) key ^= ZobristPiece[side][kind][BitScan(b)];
-  key ^= CastleTerm(pos.castleMask);
+  key ^= CastleTerm(pos);
   if (pos.epSquare) key ^= ZobristPiece[1][0][BitScan(pos.epSquare)];
   return key;
 }

@@ -31,24 +31,6 @@ constexpr std::array<std::array<std::uint64_t, 8>, 2> MaterialWeight = {{
 
 void InitZobrist();
 
-// Castling squares of the four rights, as masks of castleMask.
-constexpr Bitboard WHITE_KING_SIDE = 0x90;                    // e1, h1
-constexpr Bitboard WHITE_QUEEN_SIDE = 0x11;                   // a1, e1
-constexpr Bitboard BLACK_KING_SIDE = 0x9000000000000000ULL;   // e8, h8
-constexpr Bitboard BLACK_QUEEN_SIDE = 0x1100000000000000ULL;  // a8, e8
-// The four rights in FEN order: K, Q, k, q.
-constexpr std::array<Bitboard, 4> CASTLE_RIGHTS = {WHITE_KING_SIDE, WHITE_QUEEN_SIDE, BLACK_KING_SIDE,
-                                                   BLACK_QUEEN_SIDE};
-
-// Key term of the castling rights. A right counts as lost as soon as its king square or its
-// rook square is touched, exactly when the generator stops offering it; "KQkq" gives 0.
-constexpr std::uint64_t CastleTerm(Bitboard castleMask) {
-  const Bitboard m = castleMask & 0x9100000000000091ULL;
-  // Bit 7: e1 or h1 touched; bit 0: a1 or e1; bit 63: e8 or h8; bit 56: a8 or e8.
-  const Bitboard lost = ((m | (m << 3)) & 0x8000000000000080ULL) | ((m | (m >> 4)) & 0x0100000000000001ULL);
-  return lost * 0x1155D399ULL;
-}
-
 std::uint64_t ComputeKey(const Position& pos);
 std::uint64_t ComputePawnKey(const Position& pos);
 std::uint64_t ComputeMaterialKey(const Position& pos);

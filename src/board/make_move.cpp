@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "board/castling.h"
 #include "board/position.h"
 #include "eval/psq_table.h"
 #include "platform/log.h"
@@ -57,35 +58,46 @@ int ApplyMove(const Position& from, Position& to, Move m) {
     to = from;
     return 0;
   }
-  // 7. Move the piece.
-  to.movedKind = t;
+  // 7. Castling moves the king and the rook to their castling squares, captures nothing and
+  // ends the side's rights. In a Chess960 game the move names the rook's square; the two
+  // pieces may swap or stay, so each is taken off and put back on its own set.
+  if (kind == MOVE_CASTLE) {
+    const int right = CastlingRightOf(from, m);
+    const int kingTo = from.chess960 ? CASTLE_KING_TO[right] : toSq;
+    const int rookFrom = from.castleRook[right];
+    const int rookTo = CASTLE_ROOK_TO[right];
+    const Bitboard kingMove = F ^ Bit(kingTo);
+    const Bitboard rookMove = Bit(rookFrom) ^ Bit(rookTo);
+    to.movedKind = KING;
+    to.key ^= ZobristPiece[s][KING][fromSq] ^ ZobristPiece[s][KING][kingTo];
+    to.pawnKey ^= ZobristPawnKing[s][KING][fromSq] ^ ZobristPawnKing[s][KING][kingTo];
+    to.psqScore = ScoreSub(ScoreAdd(to.psqScore, PSQ[s][KING][kingTo]), PSQ[s][KING][fromSq]);
+    to.key ^= ZobristPiece[s][ROOK][rookTo] ^ ZobristPiece[s][ROOK][rookFrom];
+    to.psqScore = ScoreSub(ScoreAdd(to.psqScore, PSQ[s][ROOK][rookTo]), PSQ[s][ROOK][rookFrom]);
+    to.pieces[s][KING] ^= kingMove;
+    to.pieces[s][ROOK] ^= rookMove;
+    to.pieces[s][0] ^= kingMove ^ rookMove;
+    to.castleMask |= F | Bit(kingTo) | Bit(rookFrom) | Bit(rookTo);
+    to.key ^= CastleTerm(from) ^ CastleTerm(to);
+    to.ctm += 1;
+    return 1;
+  }
+  // 8. Move the piece.
+  to.movedKind = static_cast<std::uint8_t>(t);
   if (t == PAWN) to.halfmoveClock = 0;
   to.key ^= ZobristPiece[s][t][fromSq] ^ ZobristPiece[s][t][toSq];
   to.pawnKey ^= ZobristPawnKing[s][t][fromSq] ^ ZobristPawnKing[s][t][toSq];
   to.psqScore = ScoreSub(ScoreAdd(to.psqScore, PSQ[s][t][toSq]), PSQ[s][t][fromSq]);
   to.pieces[s][t] ^= F | T;
   to.pieces[s][0] ^= F | T;
-  // 8. Touch the castling squares.
-  to.key ^= CastleTerm(to.castleMask);
+  // 9. Touching a king or rook start square for the first time ends a castling right: only
+  // then does the key's castling term change (every other square of the back ranks starts
+  // touched).
+  const Bitboard firstTouch = (F | T) & ~from.castleMask & (RANK_1 | RANK_8);
   to.castleMask |= F | T;
-  // 9. Castling also moves the rook; nothing is captured.
-  if (kind == MOVE_CASTLE) {
-    const int rookTo = (fromSq + toSq) / 2;
-    const int rookFrom = (toSq & 0x3C) + ((toSq & 4) ? 3 : 0);
-    const Bitboard rookSquares = Bit(rookFrom) | Bit(rookTo);
-    to.key ^= ZobristPiece[s][ROOK][rookTo] ^ ZobristPiece[s][ROOK][rookFrom];
-    to.psqScore = ScoreSub(ScoreAdd(to.psqScore, PSQ[s][ROOK][rookTo]), PSQ[s][ROOK][rookFrom]);
-    to.pieces[s][ROOK] ^= rookSquares;
-    to.pieces[s][0] ^= rookSquares;
-    to.castleMask |= rookSquares;
-    to.key ^= CastleTerm(to.castleMask);
-    to.ctm += 1;
-    return 1;
-  }
-  // 10. The new castling term.
-  to.key ^= CastleTerm(to.castleMask);
+  if (firstTouch) to.key ^= CastleTerm(from) ^ CastleTerm(to);
   if (kind >= MOVE_PROMO_QUEEN) {
-    // 11. Promotion: the pawn on the destination becomes the new piece.
+    // 10. Promotion: the pawn on the destination becomes the new piece.
     const int p = PROMOTION_PIECE[kind];
     to.psqScore = ScoreSub(to.psqScore, PSQ[s][PAWN][toSq]);
     to.key ^= ZobristPiece[s][PAWN][toSq];
@@ -98,7 +110,7 @@ int ApplyMove(const Position& from, Position& to, Move m) {
     to.psqScore = ScoreAdd(to.psqScore, PSQ[s][p][toSq]);
     to.phase += PHASE_WEIGHT[p];
   } else if (kind == MOVE_EN_PASSANT) {
-    // 12. En passant removes the pawn beside the origin, on the destination file.
+    // 11. En passant removes the pawn beside the origin, on the destination file.
     const int c = (fromSq & 0x38) | (toSq & 7);
     to.materialKey -= MaterialWeight[o][PAWN];
     to.key ^= ZobristPiece[o][PAWN][c];
@@ -109,7 +121,7 @@ int ApplyMove(const Position& from, Position& to, Move m) {
     to.ctm += 1;
     return 1;
   } else if (kind == MOVE_DOUBLE_STEP) {
-    // 13. A double step opens an en-passant chance only when an enemy pawn stands beside it.
+    // 12. A double step opens an en-passant chance only when an enemy pawn stands beside it.
     if ((((T >> 1) & NOT_FILE_H) | ((T << 1) & NOT_FILE_A)) & from.pieces[o][PAWN]) {
       const int e = (fromSq + toSq) / 2;
       to.epSquare = Bit(e);
@@ -118,7 +130,7 @@ int ApplyMove(const Position& from, Position& to, Move m) {
     to.ctm += 1;
     return 1;
   }
-  // 14. Capture test for ordinary moves and promotions.
+  // 13. Capture test for ordinary moves and promotions.
   if (T & from.pieces[o][0]) {
     const int c = KindOn(from, o, T);
     if (c == KING) LogMessage("ERROR: king capture here\n");
@@ -129,7 +141,7 @@ int ApplyMove(const Position& from, Position& to, Move m) {
     to.phase -= PHASE_WEIGHT[c];
     to.pieces[o][c] ^= T;
     to.pieces[o][0] ^= T;
-    to.capturedKind = c;
+    to.capturedKind = static_cast<std::uint8_t>(c);
     to.halfmoveClock = 0;
   }
   to.ctm += 1;
@@ -148,7 +160,7 @@ int MakeMove(const Position& from, Position& to, Move m) {
 void PrintBoard(const Position& pos) {
   if (!LogIsOpen()) return;
   char rights[MOVE_TEXT_SIZE];
-  CastlingRightsText(pos.castleMask, rights);
+  CastlingRightsText(pos, rights);
   char own[MOVE_TEXT_SIZE] = "N/A";
   char previous[MOVE_TEXT_SIZE] = "N/A";
   MoveToText(pos.lastMove, own);

@@ -20,31 +20,27 @@ Bitboard AttackersOf(const Position& pos, int square, int side, Bitboard occ, Bi
          (straight ? RookAttacks(square, occ) & straight : 0);
 }
 
-struct CastlingRule {
-  Bitboard rightMask;  // must be clear in castleMask
-  Bitboard empty;      // must be empty
-  int firstSafe;       // three consecutive squares that must not be attacked
-  Move move;
-};
-
-// [side][0 = king side, 1 = queen side]
-constexpr CastlingRule CASTLING_RULES[2][2] = {
-    {{WHITE_KING_SIDE, 0x60, E1, WHITE_CASTLE_KING_SIDE}, {WHITE_QUEEN_SIDE, 0x0E, C1, WHITE_CASTLE_QUEEN_SIDE}},
-    {{BLACK_KING_SIDE, 0x6000000000000000ULL, E8, BLACK_CASTLE_KING_SIDE},
-     {BLACK_QUEEN_SIDE, 0x0E00000000000000ULL, C8, BLACK_CASTLE_QUEEN_SIDE}},
-};
-
 }  // namespace
 
 int GenerateCastling(const Position& pos, int side, Move* list) {
   const Bitboard occ = pos.pieces[0][0] | pos.pieces[1][0];
   int count = 0;
-  for (const CastlingRule& rule : CASTLING_RULES[side]) {
-    if ((pos.castleMask & rule.rightMask) || (occ & rule.empty)) continue;
-    const bool safe = !SquareAttacked(pos, rule.firstSafe, side ^ 1, occ) &&
-                      !SquareAttacked(pos, rule.firstSafe + 1, side ^ 1, occ) &&
-                      !SquareAttacked(pos, rule.firstSafe + 2, side ^ 1, occ);
-    if (safe) list[count++] = rule.move;
+  for (const int right : {2 * side, 2 * side + 1}) {  // the king side first
+    if (!HasCastleRight(pos, right)) continue;
+    const int king = pos.castleKing[side];
+    const int rook = pos.castleRook[right];
+    const int kingTo = CASTLE_KING_TO[right];
+    const int rookTo = CASTLE_ROOK_TO[right];
+    // Every square the king or the rook passes or reaches is empty, but for the two of them.
+    const Bitboard kingPath = Between[king][kingTo] | Bit(kingTo);
+    const Bitboard path = (kingPath | Between[rook][rookTo] | Bit(rookTo)) & ~Bit(king) & ~Bit(rook);
+    if (occ & path) continue;
+    // No square the king stands on, passes or reaches is attacked; the rook no longer shields
+    // any of them once it has moved.
+    bool safe = true;
+    for (Bitboard b = kingPath | Bit(king); b && safe; b &= b - 1)
+      safe = !SquareAttacked(pos, BitScan(b), side ^ 1, occ & ~Bit(rook));
+    if (safe) list[count++] = CastlingMove(pos, right);
   }
   return count;
 }

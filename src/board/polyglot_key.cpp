@@ -1,6 +1,7 @@
 // Polyglot key: XOR of the format's random numbers for pieces, rights, en passant and side.
 #include "board/polyglot_key.h"
 
+#include "board/castling.h"
 #include "board/polyglot_random.h"
 #include "board/position.h"
 
@@ -20,8 +21,8 @@ std::uint64_t PolyglotKey(const Position& pos) {
       const int piece = 2 * (kind - 1) + (side == WHITE ? 1 : 0);
       for (Bitboard b = pos.pieces[side][kind]; b; b &= b - 1) key ^= POLYGLOT_RANDOM[64 * piece + BitScan(b)];
     }
-  for (std::size_t i = 0; i < CASTLE_RIGHTS.size(); ++i)
-    if (!(pos.castleMask & CASTLE_RIGHTS[i])) key ^= POLYGLOT_RANDOM[CASTLE_OFFSET + i];
+  for (int right = 0; right < CASTLE_RIGHT_COUNT; ++right)
+    if (HasCastleRight(pos, right)) key ^= POLYGLOT_RANDOM[CASTLE_OFFSET + right];
   // Like the format, epSquare is set only when a pawn stands ready to capture.
   if (pos.epSquare) key ^= POLYGLOT_RANDOM[EN_PASSANT_OFFSET + FileOf(BitScan(pos.epSquare))];
   if (SideToMove(pos) == WHITE) key ^= POLYGLOT_RANDOM[TURN_OFFSET];

@@ -63,10 +63,8 @@ struct Evaluation {
   }
 
   void AddCastlingRights(int side) {
-    const Bitboard kingSide = side == WHITE ? WHITE_KING_SIDE : BLACK_KING_SIDE;
-    const Bitboard queenSide = side == WHITE ? WHITE_QUEEN_SIDE : BLACK_QUEEN_SIDE;
-    const int bonus =
-        ((pos.castleMask & kingSide) ? 0 : KING_SIDE_RIGHT) + ((pos.castleMask & queenSide) ? 0 : QUEEN_SIDE_RIGHT);
+    const int bonus = (HasCastleRight(pos, 2 * side) ? KING_SIDE_RIGHT : 0) +
+                      (HasCastleRight(pos, 2 * side + 1) ? QUEEN_SIDE_RIGHT : 0);
     if (bonus) Add(side, TERM_CASTLING, MakeScorePair(bonus, 0));
   }
 

@@ -12,9 +12,9 @@
 // A game line: record 0 from a FEN, one more record per move played.
 struct TestLine {
   std::vector<Position> records;
-  explicit TestLine(std::string_view fen) : records(1) {
+  explicit TestLine(std::string_view fen, bool chess960 = false) : records(1) {
     records.reserve(1024);  // records point at their parents: never reallocate
-    EXPECT_EQ(SetupFromFen(records[0], fen), FenStatus::OK) << fen;
+    EXPECT_EQ(SetupFromFen(records[0], fen, chess960), FenStatus::OK) << fen;
   }
   const Position& Last() const { return records.back(); }
   // Plays the moves; returns false at the first that is not legal.

@@ -1,6 +1,7 @@
 // FEN set-up: what it accepts, what it rejects, what it normalises, and the keys it sets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -12,9 +13,9 @@ namespace {
 class FenTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { InitEngineTables(); }
-  static std::string RoundTrip(std::string_view fen) {
+  static std::string RoundTrip(std::string_view fen, bool chess960 = false) {
     Position pos;
-    EXPECT_EQ(SetupFromFen(pos, fen), FenStatus::OK) << fen;
+    EXPECT_EQ(SetupFromFen(pos, fen, chess960), FenStatus::OK) << fen;
     FenText text;
     PositionToFen(pos, text);
     return text.data();
@@ -45,12 +46,20 @@ TEST_F(FenTest, KeysFollowTheirDefinitions) {
   EXPECT_EQ(ZobristPiece[0][0][0], (high << 32) | random());
   EXPECT_EQ(ZobristPawnKing[0][KNIGHT][B1], 0U);
   EXPECT_NE(ZobristPawnKing[0][KING][E1], 0U);
-  EXPECT_EQ(CastleTerm(0x6E0000000000006EULL), 0U);
-  EXPECT_EQ(CastleTerm(0xFF000000000000FFULL), 0x8100000000000081ULL * 0x1155D399ULL);
+  // The castling term of the standard game's squares, by the squares touched.
+  const auto term = [](Bitboard touched) {
+    Position standard{};
+    standard.castleKing = STANDARD_CASTLE_KING;
+    standard.castleRook = STANDARD_CASTLE_ROOK;
+    standard.castleMask = touched;
+    return CastleTerm(standard);
+  };
+  EXPECT_EQ(term(0x6E0000000000006EULL), 0U);
+  EXPECT_EQ(term(0xFF000000000000FFULL), 0x8100000000000081ULL * 0x1155D399ULL);
   // One touched square of a right is enough to lose it in the key.
-  EXPECT_EQ(CastleTerm(Bit(H1)), 0x80ULL * 0x1155D399ULL);
-  EXPECT_EQ(CastleTerm(Bit(E1)), 0x81ULL * 0x1155D399ULL);
-  EXPECT_EQ(CastleTerm(Bit(A8)), 0x0100000000000000ULL * 0x1155D399ULL);
+  EXPECT_EQ(term(Bit(H1)), 0x80ULL * 0x1155D399ULL);
+  EXPECT_EQ(term(Bit(E1)), 0x81ULL * 0x1155D399ULL);
+  EXPECT_EQ(term(Bit(A8)), 0x0100000000000000ULL * 0x1155D399ULL);
   Position pos;
   ASSERT_EQ(SetupFromFen(pos, "4k3/8/8/8/8/8/8/4K2R w - - 0 1"), FenStatus::OK);
   EXPECT_EQ(pos.castleMask, 0xFF000000000000FFULL);
@@ -137,6 +146,37 @@ TEST_F(FenTest, CastlingRightsNeedKingAndRookAtHome) {
   EXPECT_EQ(RoundTrip("r3k3/8/8/8/8/8/8/R4K1R w KQkq -"), "r3k3/8/8/8/8/8/8/R4K1R w q - 0 1");
   EXPECT_EQ(RoundTrip("4k3/8/8/8/8/8/8/4K3 w KQkq -"), "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   EXPECT_EQ(RoundTrip("r3k2r/8/8/8/8/8/8/R3K2R w XKz -"), "r3k2r/8/8/8/8/8/8/R3K2R w K - 0 1");
+}
+
+// Chess960: Shredder letters (rook files) and X-FEN (KQkq for the outermost rook, a file for an
+// inner one) are read, Shredder letters written; a letter without its rook, or a king off its
+// back rank, refuses the FEN. The standard game reads neither.
+TEST_F(FenTest, Chess960CastlingFields) {
+  EXPECT_EQ(RoundTrip("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", true),
+            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1");
+  EXPECT_EQ(RoundTrip("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true),
+            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1");
+  EXPECT_EQ(RoundTrip("rkrnbqnb/pppppppp/8/8/8/8/PPPPPPPP/RKRNBQNB w KQkq - 0 1", true),
+            "rkrnbqnb/pppppppp/8/8/8/8/PPPPPPPP/RKRNBQNB w CAca - 0 1");
+  // Two rooks beyond the king: K names the outer one, a file letter the inner one.
+  EXPECT_EQ(RoundTrip("1k4r1/8/8/8/8/8/8/1K3RR1 w K - 0 1", true), "1k4r1/8/8/8/8/8/8/1K3RR1 w G - 0 1");
+  EXPECT_EQ(RoundTrip("1k4r1/8/8/8/8/8/8/1K3RR1 w Fg - 0 1", true), "1k4r1/8/8/8/8/8/8/1K3RR1 w Fg - 0 1");
+  Position pos;
+  ASSERT_EQ(SetupFromFen(pos, "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1", true), FenStatus::OK);
+  EXPECT_EQ(pos.castleKing, (std::array<std::uint8_t, 2>{E1, E8}));
+  EXPECT_EQ(pos.castleRook, (std::array<std::uint8_t, 4>{G1, B1, G8, B8}));
+  EXPECT_EQ(pos.key, ComputeKey(pos));
+  for (const char* bad : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w HAha - 0 1",  // no rook on h1
+                          "rnbqkbnr/pppppppp/8/8/8/4K3/PPPPPPPP/RNBQ1BNR w KQ - 0 1",  // the king off rank 1
+                          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w E - 0 1",     // the king's own file
+                          "1k4r1/8/8/8/8/8/8/1K3RR1 w KF - 0 1",                       // two rooks for one right
+                          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Kx - 0 1"}) {
+    Position untouched{};
+    EXPECT_EQ(SetupFromFen(untouched, bad, true), FenStatus::BAD_CASTLING) << bad;
+    EXPECT_EQ(untouched.key, 0U) << bad;
+  }
+  EXPECT_EQ(RoundTrip("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1"),
+            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1");
 }
 
 TEST_F(FenTest, EnPassantFieldIsKeptOnlyWhenADoubleStepExplainsIt) {

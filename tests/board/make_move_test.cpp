@@ -46,15 +46,46 @@ TEST_F(MakeMoveTest, CastlingMovesTheRookAndEndsBothRights) {
   EXPECT_TRUE(pos.pieces[WHITE][ROOK] & Bit(F1));
   EXPECT_FALSE(pos.pieces[WHITE][ROOK] & Bit(H1));
   EXPECT_EQ(pos.castleMask & 0xF0, 0xF0U);  // e1, f1, g1, h1
-  EXPECT_TRUE(pos.castleMask & WHITE_QUEEN_SIDE);
+  EXPECT_FALSE(HasCastleRight(pos, WHITE_OO));
+  EXPECT_FALSE(HasCastleRight(pos, WHITE_OOO));
+  EXPECT_TRUE(HasCastleRight(pos, BLACK_OO) && HasCastleRight(pos, BLACK_OOO));
   EXPECT_EQ(pos.key, ComputeKey(pos));
+}
+
+// Chess960 castling is written as the king taking its own rook; the king ends on the g- or
+// c-file and the rook on the f- or d-file, even when they swap squares or one stays put.
+TEST_F(MakeMoveTest, Chess960CastlingPutsKingAndRookOnTheirFiles) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    Bitboard king;
+    Bitboard rook;  // the castling rook's new square
+  };
+  const Case cases[] = {{"r3k2r/8/8/8/8/8/8/1R2K1R1 w GBkq - 0 1", "e1g1", Bit(G1), Bit(F1)},
+                        {"r3k2r/8/8/8/8/8/8/1R2K1R1 w GBkq - 0 1", "e1b1", Bit(C1), Bit(D1)},
+                        {"k7/8/8/8/8/8/8/5KR1 w G - 0 1", "f1g1", Bit(G1), Bit(F1)},  // they swap
+                        {"k7/8/8/8/8/8/8/6KR w H - 0 1", "g1h1", Bit(G1), Bit(F1)},   // the king stays
+                        {"k7/8/8/8/8/8/8/1RK5 w B - 0 1", "c1b1", Bit(C1), Bit(D1)},  // the king stays
+                        {"1r2k1r1/8/8/8/8/8/8/R3K2R b KQgb - 0 1", "e8b8", Bit(C8), Bit(D8)}};
+  for (const auto& [fen, move, king, rook] : cases) {
+    TestLine line(fen, true);
+    ASSERT_TRUE(line.Play({move})) << fen << " " << move;
+    const Position& pos = line.Last();
+    const int side = SideToMove(line.records[0]);
+    EXPECT_EQ(pos.pieces[side][KING], king) << move;
+    EXPECT_TRUE(pos.pieces[side][ROOK] & rook) << move;
+    EXPECT_EQ(PopCount(pos.pieces[side][ROOK]), PopCount(line.records[0].pieces[side][ROOK])) << move;
+    EXPECT_FALSE(HasCastleRight(pos, 2 * side) || HasCastleRight(pos, 2 * side + 1)) << move;
+    EXPECT_EQ(pos.key, ComputeKey(pos)) << move;
+    EXPECT_TRUE(IsConsistent(pos)) << move;
+  }
 }
 
 TEST_F(MakeMoveTest, CapturingARookOnItsCornerEndsThatRight) {
   TestLine line("r3k2r/8/8/8/8/8/8/Q3K2R w Kkq - 0 1");
   ASSERT_TRUE(line.Play({"a1a8"}));
-  EXPECT_TRUE(line.Last().castleMask & BLACK_QUEEN_SIDE);
-  EXPECT_FALSE(line.Last().castleMask & BLACK_KING_SIDE);
+  EXPECT_FALSE(HasCastleRight(line.Last(), BLACK_OOO));
+  EXPECT_TRUE(HasCastleRight(line.Last(), BLACK_OO));
   EXPECT_EQ(line.Last().capturedKind, ROOK);
   EXPECT_EQ(line.Last().key, ComputeKey(line.Last()));
 }

@@ -40,13 +40,13 @@ std::pair<int, std::uint64_t> DeepestWithin(const PerftCase& c, std::uint64_t ma
   return best;
 }
 
-void ExpectPerftCounts(const std::string& file, std::uint64_t maxLeaves) {
+void ExpectPerftCounts(const std::string& file, std::uint64_t maxLeaves, bool chess960) {
   InitEngineTables();
   const auto cases = LoadPerftSuite(TestDataPath(file));
   ASSERT_FALSE(cases.empty());
   for (const PerftCase& c : cases) {
     Position pos;
-    ASSERT_EQ(SetupFromFen(pos, c.fen), FenStatus::OK) << c.fen;
+    ASSERT_EQ(SetupFromFen(pos, c.fen, chess960), FenStatus::OK) << c.fen;
     const auto [depth, leaves] = DeepestWithin(c, maxLeaves);
     EXPECT_EQ(Perft(pos, depth), leaves) << c.fen << " depth " << depth;
   }

@@ -16,5 +16,5 @@ std::vector<PerftCase> LoadPerftSuite(const std::string& path);
 std::pair<int, std::uint64_t> DeepestWithin(const PerftCase& c, std::uint64_t maxLeaves);
 
 // Expects every position of a tests/data file to give its listed count at the deepest
-// depth of at most `maxLeaves` leaves.
-void ExpectPerftCounts(const std::string& file, std::uint64_t maxLeaves);
+// depth of at most `maxLeaves` leaves (positions of Chess960 games with `chess960`).
+void ExpectPerftCounts(const std::string& file, std::uint64_t maxLeaves, bool chess960 = false);

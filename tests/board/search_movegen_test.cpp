@@ -85,15 +85,16 @@ Bitboard AttacksOf(int kind, int side, int square, Bitboard occ) {
   }
 }
 
-// Every position of the perft files, and the positions of three random games of up to 60
-// plies from each (seeded, so every run walks the same games).
+// Every position of the perft files (the Chess960 ones among them), and the positions of
+// three random games of up to 60 plies from each (seeded, so every run walks the same games).
 void ForEachPosition(const std::function<void(const Position&)>& visit) {
   std::mt19937 random(2718);
-  for (const char* file : {"perft/standard.epd", "perft/suite.epd"})
+  for (const auto& [file, chess960] : {std::pair("perft/standard.epd", false), std::pair("perft/suite.epd", false),
+                                       std::pair("perft/chess960.epd", true)})
     for (const PerftCase& c : LoadPerftSuite(TestDataPath(file)))
       for (int game = 0; game < 3; ++game) {
         std::vector<Position> line(61);
-        ASSERT_EQ(SetupFromFen(line[0], c.fen), FenStatus::OK) << c.fen;
+        ASSERT_EQ(SetupFromFen(line[0], c.fen, chess960), FenStatus::OK) << c.fen;
         if (game == 0) visit(line[0]);
         for (int ply = 0; ply + 1 < static_cast<int>(line.size()); ++ply) {
           const Move m = RandomLegalMove(line[ply], random);
@@ -222,7 +223,9 @@ TEST_F(SearchMoveGenTest, CaptureGeneratorsMatchTheFullList) {
     EXPECT_EQ(Generate(GenerateCaptures, pos).size(), expected.size());
 
     const MoveVector enPassant = Filter(all, [](Move m) { return MoveKindOf(m) == MOVE_EN_PASSANT; });
-    EXPECT_EQ(Generate(GenerateEnPassant, pos), enPassant);
+    // The same moves; the order differs when two pawns can take (by square here, by direction
+    // in the full list).
+    EXPECT_EQ(Distinct(Generate(GenerateEnPassant, pos)), Distinct(enPassant));
     enPassantPositions += !enPassant.empty();
 
     Move list[MAX_MOVES];

@@ -58,7 +58,7 @@ void CheckFenRoundTrip(const Position& pos) {
   FenText text;
   PositionToFen(pos, text);
   Position again;
-  Require(SetupFromFen(again, text.data()) == FenStatus::OK, "written FEN is accepted", text.data());
+  Require(SetupFromFen(again, text.data(), pos.chess960 != 0) == FenStatus::OK, "written FEN is accepted", text.data());
   Require(again.pieces == pos.pieces, "FEN round trip keeps the board", text.data());
   Require(SideToMove(again) == SideToMove(pos), "FEN round trip keeps the side", text.data());
   Require(again.key == pos.key, "FEN round trip keeps the key", text.data());
@@ -89,10 +89,10 @@ void CheckSearchGenerators(const Position& pos, const Move* all, int allCount, c
 }
 
 // Same status; on success the same record whatever the output held before.
-void CheckSetupIsFresh(std::string_view text, const Position& zeroed, FenStatus status) {
+void CheckSetupIsFresh(std::string_view text, const Position& zeroed, FenStatus status, bool chess960) {
   Position stale;
   std::memset(static_cast<void*>(&stale), STALE_BYTE, sizeof stale);
-  Require(SetupFromFen(stale, text) == status, "set-up status does not depend on the record");
+  Require(SetupFromFen(stale, text, chess960) == status, "set-up status does not depend on the record");
   if (status != FenStatus::OK) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&stale);
     Require(std::all_of(bytes, bytes + sizeof stale, [](unsigned char b) { return b == STALE_BYTE; }),
@@ -104,6 +104,8 @@ void CheckSetupIsFresh(std::string_view text, const Position& zeroed, FenStatus 
               stale.pawnKey == zeroed.pawnKey && stale.materialKey == zeroed.materialKey &&
               stale.psqScore == zeroed.psqScore && stale.phase == zeroed.phase && stale.lastMove == zeroed.lastMove &&
               stale.movedKind == zeroed.movedKind && stale.capturedKind == zeroed.capturedKind &&
+              stale.chess960 == zeroed.chess960 && stale.castleKing == zeroed.castleKing &&
+              stale.castleRook == zeroed.castleRook && stale.halfmoveClock == zeroed.halfmoveClock &&
               stale.parent == zeroed.parent,
           "set-up writes every field");
 }
@@ -115,12 +117,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+namespace {
+
+// One FEN in one mode: the standard game, or Chess960 (Shredder and X-FEN castling fields).
+void CheckFen(std::string_view text, bool chess960) {
   Position pos{};
-  const FenStatus status = SetupFromFen(pos, text);
-  CheckSetupIsFresh(text, pos, status);
-  if (status != FenStatus::OK) return 0;
+  const FenStatus status = SetupFromFen(pos, text, chess960);
+  CheckSetupIsFresh(text, pos, status, chess960);
+  if (status != FenStatus::OK) return;
   FenText fen;
   PositionToFen(pos, fen);
   CheckDerivedFields(pos, 0, fen.data());
@@ -143,5 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckFenRoundTrip(child);
   }
   CheckSearchGenerators(pos, list, count, fen.data());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckFen(text, false);
+  CheckFen(text, true);
   return 0;
 }

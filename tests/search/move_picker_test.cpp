@@ -17,13 +17,16 @@ class MovePickerTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { InitEngineTables(); }
 
-  // Positions of the perft suite and along random games from them.
+  // Positions of the perft suite and the Chess960 file, and along random games from them.
   static std::vector<Position> Positions() {
     std::vector<Position> positions;
     std::mt19937 random(3);
-    for (const PerftCase& c : LoadPerftSuite(TestDataPath("perft/suite.epd"))) {
+    std::vector<std::pair<PerftCase, bool>> cases;
+    for (const PerftCase& c : LoadPerftSuite(TestDataPath("perft/suite.epd"))) cases.emplace_back(c, false);
+    for (const PerftCase& c : LoadPerftSuite(TestDataPath("perft/chess960.epd"))) cases.emplace_back(c, true);
+    for (const auto& [c, chess960] : cases) {
       Position pos;
-      EXPECT_EQ(SetupFromFen(pos, c.fen), FenStatus::OK);
+      EXPECT_EQ(SetupFromFen(pos, c.fen, chess960), FenStatus::OK);
       positions.push_back(pos);
       for (int ply = 0; ply < 12; ++ply) {
         const Move move = RandomLegalMove(positions.back(), random);
