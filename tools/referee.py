@@ -11,10 +11,12 @@ reading "bestmove" is charged, and a clock that runs below zero loses on time.
 
 Usage: tools/referee.py [--engine PATH] [--opponent PATH] [--games N] [--tc SECONDS+INCREMENT]
                         [--openings EPD] [--concurrency K] [--hash MB]
-                        [--engine-option NAME=VALUE ...] [--opponent-option NAME=VALUE ...]
+                        [--engine-option NAME=VALUE ...] [--opponent-option NAME=VALUE ...] [--chess960]
 Example: tools/referee.py --engine build/sarvik --games 200 --tc 1+0.01 --concurrency 2
          tools/referee.py --games 200 --tc 10+0.1 --engine-option Threads=2   (2 threads v 1)
 The result is also given as the first engine's Elo difference with its 95% error margin.
+With --chess960 both engines (and the referee's own move oracle) play Fischer Random chess
+(UCI_Chess960), from tools/openings960.epd unless --openings says otherwise.
 """
 import argparse
 import math
@@ -167,17 +169,21 @@ def play_game(players, names, start_fen, base, increment, oracle, stats, label):
             print("%s: %s played illegal %s in %s" % (label, names[side], line, fen))
             return loss, "illegal move", "illegal", side
         board = board_of(fen.split()[0])
-        capture = move[2:4] in board or (board.get(move[:2], "") in "pP" and move[0] != move[2])
-        halfmove = 0 if capture or board.get(move[:2], "") in "pP" else halfmove + 1
+        mover = board.get(move[:2], "")
+        taken = board.get(move[2:4], "")
+        # In Chess960 castling is written as the king taking its own rook: no capture.
+        capture = (taken != "" and taken.isupper() != mover.isupper()) or (mover in "pP" and move[0] != move[2])
+        halfmove = 0 if capture or mover in "pP" else halfmove + 1
         moves.append(move)
         fen = oracle.fen_after_move(fen, move)
     return 0.5, "ply cap", None, None
 
 
 def worker(jobs, args, stats, base, increment):
-    engine = Player(args.engine, args.hash, args.engine_option)
-    opponent = Player(args.opponent or args.engine, args.hash, args.opponent_option)
-    oracle = Oracle(args.engine)
+    variant = ["UCI_Chess960=true"] if args.chess960 else []
+    engine = Player(args.engine, args.hash, variant + args.engine_option)
+    opponent = Player(args.opponent or args.engine, args.hash, variant + args.opponent_option)
+    oracle = Oracle(args.engine, args.chess960)
     try:
         while True:
             with stats.lock:
@@ -225,12 +231,15 @@ def main():
     parser.add_argument("--opponent", default=None, help="another UCI engine; the engine itself by default")
     parser.add_argument("--games", type=int, default=20)
     parser.add_argument("--tc", default="1+0.01", help="seconds per game + increment per move")
-    parser.add_argument("--openings", default=os.path.join(HERE, "openings.epd"))
+    parser.add_argument("--openings", default=None, help="EPD of start positions")
     parser.add_argument("--concurrency", type=int, default=1)
     parser.add_argument("--hash", type=int, default=16)
     parser.add_argument("--engine-option", action="append", default=[], help="NAME=VALUE, for the first engine")
     parser.add_argument("--opponent-option", action="append", default=[], help="NAME=VALUE, for the opponent")
+    parser.add_argument("--chess960", action="store_true", help="Fischer Random chess")
     args = parser.parse_args()
+    if args.openings is None:
+        args.openings = os.path.join(HERE, "openings960.epd" if args.chess960 else "openings.epd")
     base, increment = parse_tc(args.tc)
     with open(args.openings) as source:
         openings = [" ".join(l.split()[:4]) + " 0 1" for l in source if len(l.split()) >= 4]

@@ -66,10 +66,12 @@ class Engine:
 class Oracle:
     """The same engine, asked which position a command leaves and which moves are legal."""
 
-    def __init__(self, path):
+    def __init__(self, path, chess960=False):
         self.engine = Engine(path)
         self.engine.send("setoption name Hash value 1")
         self.engine.send("setoption name OwnBook value false")
+        if chess960:
+            self.engine.send("setoption name UCI_Chess960 value true")
         self.cache = {}
 
     def _until(self, prefix):

@@ -4,11 +4,13 @@
 #include <cassert>
 #include <cstdio>
 
+#include "shell/options.h"
+
 std::array<Position, GAME_STACK_CAPACITY> GameStack;
 int gamePly = 0;
 
 void ResetGameLine() {
-  [[maybe_unused]] const FenStatus status = SetupFromFen(GameStack[0], START_FEN);
+  [[maybe_unused]] const FenStatus status = SetupFromFen(GameStack[0], START_FEN, chess960Option != 0);
   assert(status == FenStatus::OK);
   gamePly = 0;
 }
@@ -56,7 +58,7 @@ void PositionCommand(const TokenList& tokens) {
     // Parsed into a fresh record so that a bad FEN leaves the game line as it was.
     const std::string_view fen = TokenSpan(tokens, 2, movesAt - 1);
     Position fresh;
-    const FenStatus status = SetupFromFen(fresh, fen);
+    const FenStatus status = SetupFromFen(fresh, fen, chess960Option != 0);
     if (status != FenStatus::OK) {
       if (status == FenStatus::BAD_SIDE)
         std::fprintf(stderr, "Error in ctm for fen \"%.*s\"\n", static_cast<int>(fen.size()), fen.data());

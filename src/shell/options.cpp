@@ -22,6 +22,7 @@ int operatorOverheadSeconds = 0;
 int moveOverheadMs = 0;
 int ponderOption = 1;
 int threadCount = 1;
+int chess960Option = 0;
 int hardC = 20;
 int lmrHalfPlyRange = 21;
 int staticMixPercentage = 15;
@@ -173,7 +174,7 @@ using enum OptionType;
 
 }  // namespace
 
-const std::array<EngineOption, 37> ENGINE_OPTIONS = {{
+const std::array<EngineOption, 38> ENGINE_OPTIONS = {{
     // Announced, in the order of the "uci" list. Ponder and Hash show their load-time
     // defaults whatever their current values.
     {.name = "Ponder", .type = CHECK, .set = SetCheck, .value = &ponderOption, .changed = LogPonder, .announced = 1},
@@ -216,6 +217,8 @@ const std::array<EngineOption, 37> ENGINE_OPTIONS = {{
      .min = 1,
      .max = MAX_THREADS,
      .changed = StartThreads},
+    // Chess960 castling in the positions set up from now on.
+    {.name = "UCI_Chess960", .type = CHECK, .set = SetCheck, .value = &chess960Option},
     // Tuning parameters, taken but not announced.
     {.name = "move number futility constant",
      .type = HIDDEN,

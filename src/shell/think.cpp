@@ -105,7 +105,8 @@ int Think(Position& root, const SearchRequest& request) {
   // and a "searchmoves" list ask what the search makes of the position, so they get no
   // book move.
   const bool allMoves = request.allowed.count >= legalCount;
-  const Move bookMove = legalCount > 0 && !infinite && allMoves ? ProbeBook(root) : 0;
+  // The book is for the standard game.
+  const Move bookMove = legalCount > 0 && !infinite && allMoves && !root.chess960 ? ProbeBook(root) : 0;
   mainPv[0] = bookMove;
   // The helpers search the same root meanwhile, until the main thread ends the search.
   if (legalCount > 0 && bookMove == 0 && request.threads > 1)

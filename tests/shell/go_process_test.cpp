@@ -107,6 +107,42 @@ TEST(GoProcessTest, TheFiftyMoveRuleBindsTheSearch) {
   EXPECT_EQ(FinalScore(search("7k/8/5K2/8/8/8/8/6R1 w - - 98 80")).substr(0, 3), "cp ");
 }
 
+// With UCI_Chess960 on: the castling field is read and written in Shredder form, castling is
+// written as the king taking its own rook (in "go perft", "position ... moves" and the search's
+// answer), perft counts agree with the file's, and the book is not asked.
+TEST(GoProcessTest, Chess960OverThePipe) {
+  const std::string on = "setoption name UCI_Chess960 value true\n";
+  const std::string fen = "r3k2r/8/8/8/8/8/8/1R2K1R1 w GBkq - 0 1";
+  EngineRun run = RunEngine(on + "position fen " + fen + "\ngo perft 1\nd\n");
+  EXPECT_EQ(LinesStartingWith(run.out, "e1g1: 1").size(), 1U);
+  EXPECT_EQ(LinesStartingWith(run.out, "e1b1: 1").size(), 1U);
+  EXPECT_EQ(run.out.find("e1c1:"), std::string::npos);
+  EXPECT_NE(run.out.find("r3k2r/8/8/8/8/8/8/1R2K1R1 w GBha - 0 1"), std::string::npos) << run.out;
+  // After castling, Black's answer is one of its legal moves, castling written the same way.
+  run = RunEngine(on + "position fen " + fen + " moves e1g1\nd\ngo perft 1\ngo depth 6\n");
+  EXPECT_NE(run.out.find("r3k2r/8/8/8/8/8/8/1R3RK1 b ha - 1 1"), std::string::npos) << run.out;
+  EXPECT_EQ(LinesStartingWith(run.out, "e8a8: 1").size(), 1U);  // e8h8 would pass f8, which the rook on f1 attacks
+  EXPECT_TRUE(LinesStartingWith(run.out, "e8h8: 1").empty());
+  EXPECT_FALSE(LinesStartingWith(run.out, BestMove(run.out) + ": 1").empty()) << BestMove(run.out);
+  // Perft over the pipe, castling in both modes' texts counted alike.
+  std::ifstream suite(SARVIK_TEST_DATA "/perft/chess960.epd");
+  std::string line;
+  for (int positions = 0; positions < 6 && std::getline(suite, line); ++positions) {
+    const std::string position = line.substr(0, line.find(';'));
+    const std::string d2 = line.substr(line.find(";D2 ") + 4);
+    run = RunEngine(on + "position fen " + position + "\ngo perft 2\n");
+    EXPECT_NE(run.out.find("Nodes searched: " + d2.substr(0, d2.find(' ')) + "\n"), std::string::npos) << position;
+  }
+  // The start position in Chess960 mode is searched, not taken from the book.
+  run = RunEngine(on + "setoption name Book File value " SARVIK_TEST_DATA
+                       "/books/performance.bin\n"
+                       "position startpos\ngo depth 3\n");
+  EXPECT_FALSE(LinesStartingWith(run.out, "info depth 3 ").empty());
+  run = RunEngine("setoption name Book File value " SARVIK_TEST_DATA
+                  "/books/performance.bin\nposition startpos\ngo depth 3\n");
+  EXPECT_TRUE(LinesStartingWith(run.out, "info depth 3 ").empty());
+}
+
 TEST(GoProcessTest, MatedAndStalematedRootsAnswerNullMove) {
   EngineRun run = RunEngine("position fen 7k/5Q2/6K1/8/8/8/8/8 b - -\ngo depth 5\n");
   EXPECT_NE(run.out.find("info depth 0 score cp 0\n"), std::string::npos);

@@ -31,6 +31,7 @@ TEST(UciProcessTest, HandshakeListsIdOptionsAndUciok) {
       "option name Clear Hash type button",
       "option name Move Overhead type spin default 0 min 0 max 5000",
       "option name Threads type spin default 1 min 1 max 256",
+      "option name UCI_Chess960 type check default false",
       "uciok",
   };
   EXPECT_EQ(Lines(run.out), expected);
