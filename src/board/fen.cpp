@@ -110,6 +110,14 @@ bool ParseChess960Castling(std::string_view field, Position& pos) {
   }
   for (int right = 0; right < CASTLE_RIGHT_COUNT; ++right)
     if (granted[right]) pos.castleMask &= ~CastleRightSquares(pos, right);
+  // A right not granted keeps the standard rook square, unless the king stands there (a king
+  // on the a- or h-file): then both of its squares would read as untouched and the right as
+  // held. Any back-rank square still marked touched keeps it lost.
+  for (int right = 0; right < CASTLE_RIGHT_COUNT; ++right) {
+    if (granted[right] || !HasCastleRight(pos, right)) continue;
+    const Bitboard backRank = right / 2 == WHITE ? RANK_1 : RANK_8;
+    pos.castleRook[right] = static_cast<std::uint8_t>(BitScan(pos.castleMask & backRank));
+  }
   return true;
 }
 

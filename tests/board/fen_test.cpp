@@ -161,6 +161,10 @@ TEST_F(FenTest, Chess960CastlingFields) {
   // Two rooks beyond the king: K names the outer one, a file letter the inner one.
   EXPECT_EQ(RoundTrip("1k4r1/8/8/8/8/8/8/1K3RR1 w K - 0 1", true), "1k4r1/8/8/8/8/8/8/1K3RR1 w G - 0 1");
   EXPECT_EQ(RoundTrip("1k4r1/8/8/8/8/8/8/1K3RR1 w Fg - 0 1", true), "1k4r1/8/8/8/8/8/8/1K3RR1 w Fg - 0 1");
+  // A king in the corner file holds only the right it was given, not the one whose standard
+  // rook square it stands on.
+  EXPECT_EQ(RoundTrip("k6r/8/8/8/8/8/8/K6R w Hh - 0 1", true), "k6r/8/8/8/8/8/8/K6R w Hh - 0 1");
+  EXPECT_EQ(RoundTrip("r6k/8/8/8/8/8/8/R6K b Aa - 0 1", true), "r6k/8/8/8/8/8/8/R6K b Aa - 0 1");
   Position pos;
   ASSERT_EQ(SetupFromFen(pos, "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1", true), FenStatus::OK);
   EXPECT_EQ(pos.castleKing, (std::array<std::uint8_t, 2>{E1, E8}));
