@@ -20,6 +20,21 @@ Bitboard AttackersOf(const Position& pos, int square, int side, Bitboard occ, Bi
          (straight ? RookAttacks(square, occ) & straight : 0);
 }
 
+// Pieces of `side` that stand alone between its king and an enemy slider on a line through it.
+Bitboard PinnedPieces(const Position& pos, int side, int king) {
+  const auto& enemy = pos.pieces[side ^ 1];
+  const Bitboard occ = pos.pieces[0][0] | pos.pieces[1][0];
+  // Seen through every piece but the enemy's: the first enemy piece on each line from the king.
+  const Bitboard snipers = (RookAttacks(king, enemy[0]) & (enemy[ROOK] | enemy[QUEEN])) |
+                           (BishopAttacks(king, enemy[0]) & (enemy[BISHOP] | enemy[QUEEN]));
+  Bitboard pinned = 0;
+  for (Bitboard b = snipers; b; b &= b - 1) {
+    const Bitboard between = Between[king][BitScan(b)] & occ;
+    if ((between & (between - 1)) == 0) pinned |= between & pos.pieces[side][0];
+  }
+  return pinned;
+}
+
 }  // namespace
 
 int GenerateCastling(const Position& pos, int side, Move* list) {
@@ -119,9 +134,22 @@ int PieceTypeOn(const Position& pos, int side, int square) {
 
 int GenerateLegal(const Position& pos, Move* list) {
   const int count = GenerateAll(pos, list);
+  const int s = SideToMove(pos);
+  const Bitboard kingBit = pos.pieces[s][KING];
+  // Out of check, a move of a piece that is neither the king nor pinned cannot expose the king,
+  // so only those moves and en passant (which empties two squares of a rank) need the full test.
+  Bitboard tested = ~Bitboard{0};
+  if (kingBit) {
+    const int king = BitScan(kingBit);
+    const Bitboard occ = pos.pieces[0][0] | pos.pieces[1][0];
+    if (!SquareAttacked(pos, king, s ^ 1, occ)) tested = kingBit | PinnedPieces(pos, s, king);
+  }
   int legal = 0;
-  for (int i = 0; i < count; ++i)
-    if (MoveIsLegal(pos, list[i])) list[legal++] = list[i];
+  for (int i = 0; i < count; ++i) {
+    const Move m = list[i];
+    const bool suspect = (Bit(MoveFrom(m)) & tested) != 0 || MoveKindOf(m) == MOVE_EN_PASSANT;
+    if (!suspect || MoveIsLegal(pos, m)) list[legal++] = m;
+  }
   return legal;
 }
 

@@ -68,12 +68,39 @@ bool GivesDirectCheck(const Position& pos, Move move) {
   }
 }
 
+namespace {
+
+// Whether the move may leave the mover's own king attacked. Out of check, only a king move, en
+// passant (which empties two squares of a rank) or a move off a line through the king can;
+// every other move is legal without looking at the enemy's pieces.
+bool MayExposeKing(const Position& pos, Move move) {
+  const Bitboard king = pos.pieces[SideToMove(pos)][KING];
+  return pos.inCheck || !king || MoveKindOf(move) == MOVE_EN_PASSANT ||
+         (Bit(MoveFrom(move)) & (king | QueenLines[BitScan(king)])) != 0;
+}
+
+// Whether the move may give check: only from a square on a line or a knight's jump from the
+// enemy king, by uncovering a line through it, or by castling, en passant or promotion.
+bool MayGiveCheck(const Position& pos, Move move) {
+  const Bitboard king = pos.pieces[SideToMove(pos) ^ 1][KING];
+  if (!king || MoveKindOf(move) > MOVE_DOUBLE_STEP) return true;
+  const int to = MoveTo(move);
+  return ((Bit(MoveFrom(move)) | Bit(to)) & QueenLines[BitScan(king)]) != 0 || (KnightAttacks[to] & king) != 0;
+}
+
+}  // namespace
+
 bool MakeLegalMove(const Position& pos, Position& child, Move move) {
   const int mover = SideToMove(pos);
   MakeMove(pos, child, move);
-  if (SideInCheck(child, mover)) return false;
+  if (MayExposeKing(pos, move)) {
+    if (SideInCheck(child, mover)) return false;
+  } else {
+    assert(!SideInCheck(child, mover));
+  }
   CountNode();
-  child.inCheck = SideInCheck(child, mover ^ 1);
+  child.inCheck = MayGiveCheck(pos, move) ? SideInCheck(child, mover ^ 1) : 0;
+  assert(child.inCheck == SideInCheck(child, mover ^ 1));
   return true;
 }
 
