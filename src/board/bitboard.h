@@ -25,13 +25,19 @@ constexpr std::array<Bitboard, 2> DoubleStepRank = {RANK_4, RANK_5};       // la
 // the folded-multiply table scan (the tests compare the two on every single-bit and random set).
 inline int BitScan(Bitboard b) { return std::countr_zero(b); }
 
-// Parallel bit count, inline: without a population-count instruction in the baseline
-// instruction set, std::popcount becomes a library call that costs more than these steps.
+// Bit count. Without the population-count instruction in the target instruction set, g++
+// makes std::popcount a library call that costs more than the parallel count below; it turns
+// that count back into the instruction inside functions built for processors that have it.
+// clang does the opposite, so it gets std::popcount, which it expands inline either way.
 constexpr int PopCount(Bitboard x) {
+#if defined(__POPCNT__) || defined(__clang__)
+  return std::popcount(x);
+#else
   x = x - ((x >> 1) & 0x5555555555555555ULL);
   x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
   return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+#endif
 }
 
 // Pawn attack shifts; the masks drop the squares that wrapped round the board edge.

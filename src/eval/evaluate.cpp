@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "eval/eval.h"
 #include "eval/eval_masks.h"
+#include "platform/cpu.h"
 
 namespace {
 
@@ -68,61 +69,69 @@ struct Evaluation {
     if (bonus) Add(side, TERM_CASTLING, MakeScorePair(bonus, 0));
   }
 
+  // What the pieces of one side look at on the enemy's side.
+  struct PieceContext {
+    Bitboard enemyPawns;
+    Bitboard enemyZone;
+    Bitboard enemyKingNeighbours;
+  };
+
   // Knights, bishops, rooks and queens of one side: attacks, king attack, mobility and the
   // piece terms. Returns the side's king-attack units.
   int AddPieces(int side, const PawnEntry& pawns) {
-    const int them = side ^ 1;
-    const Bitboard ownPawns = pos.pieces[side][PAWN];
-    const Bitboard enemyPawns = pos.pieces[them][PAWN];
-    const Bitboard enemyZone = KingZone[them][kingSquare[them]];
-    const Bitboard enemyKingNeighbours = KingAttacks[kingSquare[them]];
-    int units = KingAttackBase[RelativeSquare(them, kingSquare[them])];
+    const PieceContext context{pos.pieces[side ^ 1][PAWN], KingZone[side ^ 1][kingSquare[side ^ 1]],
+                               KingAttacks[kingSquare[side ^ 1]]};
+    int units = KingAttackBase[RelativeSquare(side ^ 1, kingSquare[side ^ 1])];
     bool outpost = false;
-    for (int kind = KNIGHT; kind <= QUEEN; ++kind)
-      for (Bitboard b = pos.pieces[side][kind]; b; b &= b - 1) {
-        const int square = BitScan(b);
-        Bitboard pieceAttacks = 0;
-        switch (kind) {
-          case KNIGHT: pieceAttacks = KnightAttacks[square]; break;
-          case BISHOP: pieceAttacks = BishopAttacks(square, occ); break;
-          case ROOK: pieceAttacks = RookAttacks(square, occ); break;
-          default: pieceAttacks = BishopAttacks(square, occ) | RookAttacks(square, occ); break;
-        }
-        attacks[side] |= pieceAttacks;
-        if (pieceAttacks & enemyZone) {
-          units += KING_ATTACK_WEIGHT[kind];
-          if (kind <= BISHOP) units += KING_NEIGHBOUR_UNITS * PopCount(pieceAttacks & enemyKingNeighbours);
-        }
-        const int mobility = MobilityCount(side, square, pieceAttacks);
-        switch (kind) {
-          case KNIGHT: {
-            Add(side, TERM_MOBILITY, Entry(KnightMobility, mobility));
-            Add(side, TERM_KNIGHTS, KnightPawnAdjust[pawnCount[side]]);
-            const int rank = RelativeRank(side, square);
-            // A knight on ranks 4-6, defended by a pawn, that no enemy pawn can ever chase.
-            outpost |= rank >= 3 && rank <= 5 && (pawnAttacks[side] & Bit(square)) &&
-                       !(PassedSpan[side][square] & NeighbourFiles[FileOf(square)] & enemyPawns);
-            pieceCounter[side] += KNIGHT_COUNT;
-            break;
-          }
-          case BISHOP: {
-            Add(side, TERM_MOBILITY, Entry(BishopMobility, mobility));
-            const Bitboard colour = (Bit(square) & LIGHT_SQUARES) ? LIGHT_SQUARES : ~LIGHT_SQUARES;
-            Add(side, TERM_BISHOPS, Entry(BishopOwnPawnsOnColour, PopCount(ownPawns & colour)));
-            Add(side, TERM_BISHOPS, Entry(BishopEnemyPawnsOnColour, PopCount(enemyPawns & colour)));
-            pieceCounter[side] += BISHOP_COUNT;
-            break;
-          }
-          case ROOK: {
-            Add(side, TERM_MOBILITY, Entry(RookMobility, mobility));
-            Add(side, TERM_ROOKS, RookPawnAdjust[pawnCount[side]]);
-            AddRookFileTerms(side, square, pawns);
-            break;
-          }
-          default: Add(side, TERM_MOBILITY, Entry(QueenMobility, mobility)); break;
-        }
-      }
+    // One loop per kind, so that the kind's attacks and terms are chosen when compiling.
+    units += AddKind<KNIGHT>(side, context, pawns, outpost);
+    units += AddKind<BISHOP>(side, context, pawns, outpost);
+    units += AddKind<ROOK>(side, context, pawns, outpost);
+    units += AddKind<QUEEN>(side, context, pawns, outpost);
     if (outpost) Add(side, TERM_KNIGHTS, KNIGHT_OUTPOST);
+    return units;
+  }
+
+  template <int KIND>
+  int AddKind(int side, const PieceContext& context, const PawnEntry& pawns, bool& outpost) {
+    int units = 0;
+    for (Bitboard b = pos.pieces[side][KIND]; b; b &= b - 1) {
+      const int square = BitScan(b);
+      Bitboard pieceAttacks = 0;
+      if constexpr (KIND == KNIGHT) pieceAttacks = KnightAttacks[square];
+      if constexpr (KIND == BISHOP) pieceAttacks = BishopAttacks(square, occ);
+      if constexpr (KIND == ROOK) pieceAttacks = RookAttacks(square, occ);
+      if constexpr (KIND == QUEEN) pieceAttacks = BishopAttacks(square, occ) | RookAttacks(square, occ);
+      attacks[side] |= pieceAttacks;
+      if (pieceAttacks & context.enemyZone) {
+        units += KING_ATTACK_WEIGHT[KIND];
+        if constexpr (KIND <= BISHOP)
+          units += KING_NEIGHBOUR_UNITS * PopCount(pieceAttacks & context.enemyKingNeighbours);
+      }
+      const int mobility = MobilityCount(side, square, pieceAttacks);
+      if constexpr (KIND == KNIGHT) {
+        Add(side, TERM_MOBILITY, Entry(KnightMobility, mobility));
+        Add(side, TERM_KNIGHTS, KnightPawnAdjust[pawnCount[side]]);
+        const int rank = RelativeRank(side, square);
+        // A knight on ranks 4-6, defended by a pawn, that no enemy pawn can ever chase.
+        outpost |= rank >= 3 && rank <= 5 && (pawnAttacks[side] & Bit(square)) &&
+                   !(PassedSpan[side][square] & NeighbourFiles[FileOf(square)] & context.enemyPawns);
+        pieceCounter[side] += KNIGHT_COUNT;
+      }
+      if constexpr (KIND == BISHOP) {
+        Add(side, TERM_MOBILITY, Entry(BishopMobility, mobility));
+        const Bitboard colour = (Bit(square) & LIGHT_SQUARES) ? LIGHT_SQUARES : ~LIGHT_SQUARES;
+        Add(side, TERM_BISHOPS, Entry(BishopOwnPawnsOnColour, PopCount(pos.pieces[side][PAWN] & colour)));
+        Add(side, TERM_BISHOPS, Entry(BishopEnemyPawnsOnColour, PopCount(context.enemyPawns & colour)));
+        pieceCounter[side] += BISHOP_COUNT;
+      }
+      if constexpr (KIND == ROOK) {
+        Add(side, TERM_MOBILITY, Entry(RookMobility, mobility));
+        Add(side, TERM_ROOKS, RookPawnAdjust[pawnCount[side]]);
+        AddRookFileTerms(side, square, pawns);
+      }
+      if constexpr (KIND == QUEEN) Add(side, TERM_MOBILITY, Entry(QueenMobility, mobility));
+    }
     return units;
   }
 
@@ -291,7 +300,28 @@ struct Evaluation {
 
 }  // namespace
 
-int EvaluateUncached(const Position& pos) { return Evaluation<false>(pos, nullptr).Run(); }
+int EvaluatePortable(const Position& pos) { return Evaluation<false>(pos, nullptr).Run(); }
+
+#if SARVIK_POPCOUNT_BUILD
+namespace {
+
+// The evaluation counts bits dozens of times; on processors with popcnt this build of it does
+// each count in one instruction instead of a dozen.
+SARVIK_BUILT_FOR_POPCOUNT int EvaluateWithPopcount(const Position& pos) {
+  return Evaluation<false>(pos, nullptr).Run();
+}
+
+const bool cpuHasPopcount = CpuHasPopcount();
+
+}  // namespace
+#endif
+
+int EvaluateUncached(const Position& pos) {
+#if SARVIK_POPCOUNT_BUILD
+  if (cpuHasPopcount) return EvaluateWithPopcount(pos);
+#endif
+  return EvaluatePortable(pos);
+}
 
 int Evaluate(const Position& pos) {
   // 1. The evaluation cache answers positions seen recently.

@@ -25,6 +25,10 @@ int Evaluate(const Position& pos);
 // The same score computed without reading the evaluation cache (it is still written).
 int EvaluateUncached(const Position& pos);
 
+// EvaluateUncached as built for every x86-64 processor; EvaluateUncached uses a build for
+// processors with popcnt where the processor has it. The two must agree (the tests compare them).
+int EvaluatePortable(const Position& pos);
+
 // Per-side terms accumulated into the side's ScorePair, in millipawns.
 enum EvalTerm : int {
   TERM_CASTLING,

@@ -86,6 +86,7 @@ TEST_F(EvaluateTest, CachedAndUncachedScoresAgree) {
     const int first = Evaluate(pos);
     EXPECT_EQ(Evaluate(pos), first) << fen;
     EXPECT_EQ(EvaluateUncached(pos), first) << fen;
+    EXPECT_EQ(EvaluatePortable(pos), first) << fen;
     EvalTrace trace;
     EXPECT_EQ(EvaluateTraced(pos, trace), first) << fen;
   }
