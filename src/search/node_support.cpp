@@ -5,10 +5,12 @@
 #include <cassert>
 
 #include "eval/eval_masks.h"
+#include "search/fifty_move_rule.h"
 #include "search/move_picker.h"
 #include "search/search_params.h"
 #include "search/search_tables.h"
 #include "search/static_exchange.h"
+#include "search/transposition_table.h"
 #include "shell/search_control.h"
 
 bool PollStops() {
@@ -98,6 +100,7 @@ bool MakeLegalMove(const Position& pos, Position& child, Move move) {
   } else {
     assert(!SideInCheck(child, mover));
   }
+  PrefetchTransTable(TableKey(child));
   CountNode();
   child.inCheck = MayGiveCheck(pos, move) ? SideInCheck(child, mover ^ 1) : 0;
   assert(child.inCheck == SideInCheck(child, mover ^ 1));

@@ -10,11 +10,6 @@
 
 namespace {
 
-HashCluster& ClusterOf(std::uint64_t key) {
-  const std::uint32_t index = static_cast<std::uint32_t>(key) & static_cast<std::uint32_t>(transTable.indexMask);
-  return transTable.storage[index];
-}
-
 std::uint64_t Pack(const HashData& data) { return std::bit_cast<std::uint64_t>(data); }
 HashData Unpack(std::uint64_t word) { return std::bit_cast<HashData>(word); }
 

@@ -94,6 +94,18 @@ void NewSearch();
 // gives the key; none when there is no such entry (always none without a table).
 std::optional<HashData> ProbeTransTable(std::uint64_t key);
 
+// The cluster a key lives in; only meaningful with a table.
+inline HashCluster& ClusterOf(std::uint64_t key) {
+  const std::uint32_t index = static_cast<std::uint32_t>(key) & static_cast<std::uint32_t>(transTable.indexMask);
+  return transTable.storage[index];
+}
+
+// Starts loading the key's cluster into the cache: called as soon as a move is made, so that
+// the child's probe rarely waits for memory.
+inline void PrefetchTransTable(std::uint64_t key) {
+  if (transTable.storage != nullptr) __builtin_prefetch(&ClusterOf(key));
+}
+
 // Stores a search result; `score` is counted from the root and `ply` is the node's distance
 // from it. Mate scores whose node-relative form lies beyond +-32500 are not stored.
 // Nothing without a table.
