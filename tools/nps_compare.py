@@ -21,9 +21,9 @@ DEFAULT_FENS = [
 
 
 class Engine:
-    def __init__(self, spec, hash_mb):
-        parts = spec.split(",")
-        self.name = spec
+    def __init__(self, description, hash_mb):
+        parts = description.split(",")
+        self.name = description
         self.process = subprocess.Popen([parts[0]], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, text=True, bufsize=1)
         self.send("uci")
@@ -79,7 +79,7 @@ def main():
     parser.add_argument("engines", nargs="+")
     args = parser.parse_args()
     fens = args.fen or DEFAULT_FENS
-    engines = [Engine(spec, args.hash) for spec in args.engines]
+    engines = [Engine(description, args.hash) for description in args.engines]
     totals = {engine.name: [0, 0] for engine in engines}
     for _ in range(args.rounds):
         for fen in fens:

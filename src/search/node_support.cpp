@@ -95,11 +95,8 @@ bool MayGiveCheck(const Position& pos, Move move) {
 bool MakeLegalMove(const Position& pos, Position& child, Move move) {
   const int mover = SideToMove(pos);
   MakeMove(pos, child, move);
-  if (MayExposeKing(pos, move)) {
-    if (SideInCheck(child, mover)) return false;
-  } else {
-    assert(!SideInCheck(child, mover));
-  }
+  if (MayExposeKing(pos, move) && SideInCheck(child, mover)) return false;
+  assert(!SideInCheck(child, mover));
   PrefetchTransTable(TableKey(child));
   CountNode();
   child.inCheck = MayGiveCheck(pos, move) ? SideInCheck(child, mover ^ 1) : 0;

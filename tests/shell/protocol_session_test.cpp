@@ -89,6 +89,14 @@ class ProtocolSessionTest : public testing::Test {
     return move;
   }
 
+  // "quit" mid-search: the engine ends at once, with exit code 0 and no "bestmove".
+  void ExpectQuitWithoutBestmove() {
+    Send(engine, "quit");
+    std::string rest;
+    EXPECT_EQ(FinishEngine(engine, rest, 10), 0);
+    EXPECT_EQ(rest.find("bestmove"), std::string::npos);
+  }
+
   // Counts the "bestmove" lines among `lines`.
   static int BestMoves(const std::vector<std::string>& lines) {
     int count = 0;
@@ -321,20 +329,14 @@ TEST_F(ProtocolSessionTest, HelperThreadsStopWithTheMainThread) {
   ExpectLegalBestMove(Expect("bestmove"), line);
   Send(engine, "go infinite");
   Expect("info depth 2");
-  Send(engine, "quit");
-  std::string rest;
-  EXPECT_EQ(FinishEngine(engine, rest, 10), 0);
-  EXPECT_EQ(rest.find("bestmove"), std::string::npos);
+  ExpectQuitWithoutBestmove();
 }
 
 TEST_F(ProtocolSessionTest, QuitDuringASearchEndsAtOnceWithoutBestmove) {
   Send(engine, "position startpos");
   Send(engine, "go infinite");
   Expect("info depth 2");
-  Send(engine, "quit");
-  std::string rest;
-  EXPECT_EQ(FinishEngine(engine, rest, 10), 0);
-  EXPECT_EQ(rest.find("bestmove"), std::string::npos);
+  ExpectQuitWithoutBestmove();
 }
 
 }  // namespace
