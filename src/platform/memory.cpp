@@ -1,14 +1,37 @@
 // Anonymous mappings: zero pages on demand, huge pages where the kernel offers them.
 #include "platform/memory.h"
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
+// The smallest page the system hands out: one write in each makes it present.
+constexpr std::size_t SMALL_PAGE_BYTES = 4096;
+
+// Runs `work` over `threads` slices of the block at once, each a whole number of huge pages
+// (so that no huge page is faulted in by two threads), the calling thread taking the first.
+template <typename Work>
+void InSlices(void* memory, std::size_t bytes, int threads, Work work) {
+  if (memory == nullptr || bytes == 0) return;
+  auto* begin = static_cast<unsigned char*>(memory);
+  const std::size_t pages = (bytes + HUGE_PAGE_BYTES - 1) / HUGE_PAGE_BYTES;
+  const std::size_t slices = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, pages);
+  const std::size_t slice = (pages + slices - 1) / slices * HUGE_PAGE_BYTES;
+  std::vector<std::thread> helpers;
+  for (std::size_t first = slice; first < bytes; first += slice)
+    helpers.emplace_back(work, begin + first, std::min(slice, bytes - first));
+  work(begin, std::min(slice, bytes));
+  for (std::thread& helper : helpers) helper.join();
+}
 
 }  // namespace
 
@@ -17,6 +40,12 @@ std::size_t PhysicalMemoryBytes() {
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+}
+
+int ProcessorCount() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) return std::max(CPU_COUNT(&allowed), 1);
+  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 void* AllocateZeroedPages(std::size_t bytes, bool hugePages) {
@@ -42,4 +71,16 @@ void* AllocateZeroedPages(std::size_t bytes, bool hugePages) {
 
 void FreeZeroedPages(void* memory, std::size_t bytes) {
   if (memory) munmap(memory, bytes);
+}
+
+void TouchPages(void* memory, std::size_t bytes, int threads) {
+  InSlices(memory, bytes, threads, [](unsigned char* slice, std::size_t length) {
+    // Volatile: the compiler would otherwise drop a store of the zero that is already there.
+    volatile unsigned char* page = slice;
+    for (std::size_t offset = 0; offset < length; offset += SMALL_PAGE_BYTES) page[offset] = 0;
+  });
+}
+
+void ZeroPages(void* memory, std::size_t bytes, int threads) {
+  InSlices(memory, bytes, threads, [](unsigned char* slice, std::size_t length) { std::memset(slice, 0, length); });
 }

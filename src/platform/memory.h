@@ -14,3 +14,14 @@ void FreeZeroedPages(void* memory, std::size_t bytes);
 
 // The machine's physical memory in bytes (0 when it cannot be read).
 std::size_t PhysicalMemoryBytes();
+
+// The processors this process may run on, at least 1.
+int ProcessorCount();
+
+// Makes every page of a block from AllocateZeroedPages present now, writing a zero into each
+// on `threads` threads at once: the system zeroes a page when it is first touched, and left to
+// the search that costs it a fault per page for its first seconds. Huge pages stay huge.
+void TouchPages(void* memory, std::size_t bytes, int threads);
+
+// Sets the block to zero on `threads` threads at once.
+void ZeroPages(void* memory, std::size_t bytes, int threads);

@@ -1,10 +1,10 @@
 // Transposition table sizing, clearing, generations, probe and the replacement scheme.
 #include "search/transposition_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/memory.h"
 
@@ -53,6 +53,17 @@ HashEntry& Victim(HashCluster& cluster) {
   return cluster.entries[victim];
 }
 
+// The table is made present and cleared between searches, when no search thread runs, so the
+// work goes to every processor the engine may use: it is bound by how fast the system zeroes
+// memory, which grows with the cores doing it. Small tables are not worth a thread per core.
+constexpr std::size_t BYTES_PER_PREPARING_THREAD = std::size_t{32} << 20;
+int PreparingThreads(std::size_t bytes) {
+  return static_cast<int>(
+      std::clamp<std::size_t>(bytes / BYTES_PER_PREPARING_THREAD, 1, static_cast<std::size_t>(ProcessorCount())));
+}
+
+std::size_t TableBytes() { return transTable.clusterCount * sizeof(HashCluster); }
+
 }  // namespace
 
 // Constant-initialised: no table and the first-search mark set, without code before main.
@@ -74,7 +85,7 @@ std::uint64_t ClustersFor(int megabytes) {
 }
 
 bool ResizeTransTable(int megabytes) {
-  FreeZeroedPages(transTable.storage, transTable.clusterCount * sizeof(HashCluster));
+  FreeZeroedPages(transTable.storage, TableBytes());
   transTable.storage = nullptr;
   transTable.clusterCount = 0;
   transTable.indexMask = 0;
@@ -88,13 +99,14 @@ bool ResizeTransTable(int megabytes) {
   transTable.storage = static_cast<HashCluster*>(storage);
   transTable.clusterCount = clusters;
   transTable.indexMask = clusters - 1;
+  // Present before the reply to the command that sized it, not page by page in the searches.
+  TouchPages(storage, TableBytes(), PreparingThreads(TableBytes()));
   return true;
 }
 
 void ClearTransTable() {
   if (transTable.storage == nullptr) return;
-  if (!transTable.clean)
-    std::memset(static_cast<void*>(transTable.storage), 0, transTable.clusterCount * sizeof(HashCluster));
+  if (!transTable.clean) ZeroPages(transTable.storage, TableBytes(), PreparingThreads(TableBytes()));
   transTable.generation = 0;
   transTable.clean = true;
 }

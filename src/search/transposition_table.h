@@ -77,13 +77,15 @@ std::uint64_t EntryKey(const HashEntry& entry);
 std::uint64_t ClustersFor(int megabytes);
 
 // Frees the table, then for megabytes > 0 maps ClustersFor(megabytes) clusters of memory the
-// system hands out zeroed, so a table of any size is ready at once. Returns false, leaving no
-// table, when the allocation fails or would not fit the machine's physical memory;
-// megabytes <= 0 leaves no table.
+// system hands out zeroed and makes every page of it present, on every processor at once, so
+// that the first search runs at full speed. Returns false, leaving no table, when the
+// allocation fails or would not fit the machine's physical memory; megabytes <= 0 leaves no
+// table.
 [[nodiscard]] bool ResizeTransTable(int megabytes);
 
-// Empties every entry and sets the generation to 0; nothing without a table, and no work for
-// a table nothing has been stored in since it was mapped or last cleared.
+// Empties every entry (on every processor at once) and sets the generation to 0; nothing
+// without a table, and no work for a table nothing has been stored in since it was mapped or
+// last cleared.
 void ClearTransTable();
 
 // At each "go": the first search after start-up clears the table; every search advances the
