@@ -13,20 +13,36 @@
 #include "search/transposition_table.h"
 #include "shell/search_control.h"
 
+namespace {
+
+bool StopNow() {
+  stopFlag = 1;
+  return true;
+}
+
+bool NodeLimitReached(const SearchThread& thread) {
+  return (thread.pollCounter & NODE_TOTAL_INTERVAL_MASK) == 0 && TotalNodes() >= nodeLimit;
+}
+
+}  // namespace
+
 bool PollStops() {
   if (stopFlag) return true;
-  // Only the main thread reads the input and keeps the limits; helpers stop with it.
   SearchThread& thread = *searchThread;
-  if (thread.isHelper) return false;
-  ++thread.pollCounter;
-  if ((thread.pollCounter & POLL_INTERVAL_MASK) != 0 || pollingSuppressed) return false;
-  HandleInput();
-  if (ponderingFlag) return false;  // while pondering only the next node's stop test ends the search
-  if (stopFlag) return true;
-  if (TotalNodes() >= nodeLimit || Clock() >= hardDeadline) {
-    stopFlag = 1;
-    return true;
+  if ((++thread.pollCounter & CLOCK_INTERVAL_MASK) != 0 || pollingSuppressed) return false;
+  // While pondering no limit applies; only "stop" (read by the main thread) ends the search.
+  if (thread.isHelper) {
+    if (ponderingFlag || !NodeLimitReached(thread)) return false;
+    return StopNow();
   }
+  const double now = Clock();
+  if (now >= thread.nextInputPoll || (thread.pollCounter & INPUT_INTERVAL_MASK) == 0) {
+    thread.nextInputPoll = now + INPUT_INTERVAL_SECONDS;
+    HandleInput();
+    if (stopFlag) return true;
+  }
+  if (ponderingFlag) return false;
+  if (now >= hardDeadline || NodeLimitReached(thread)) return StopNow();
   return false;
 }
 

@@ -42,11 +42,21 @@ constexpr int RoundHalfUp(double value) { return static_cast<int>(value + 0.5); 
 constexpr int PV_LENGTH = 64;
 using PvLine = std::array<Move, PV_LENGTH>;
 
-// The main thread polls its input once every 2048 node entries.
-constexpr std::uint32_t POLL_INTERVAL_MASK = 2047;
+// How often the polls look, in node entries of the polling thread. Nodes are fast when memory
+// is (a few microseconds at most), but a node that waits on memory can take a millisecond, so
+// the main thread reads the clock every 16 entries and its input once a millisecond (and
+// every 2048 entries, for a clock that counts whole seconds): a stop, a deadline or a move
+// time is then seen within 16 node times and a millisecond. Every thread compares the node
+// total with the limit every 1024 of its own entries, so a node limit is overrun by at most
+// about 1024 nodes a thread.
+constexpr std::uint32_t CLOCK_INTERVAL_MASK = 15;
+constexpr std::uint32_t INPUT_INTERVAL_MASK = 2047;
+constexpr std::uint32_t NODE_TOTAL_INTERVAL_MASK = 1023;
+constexpr double INPUT_INTERVAL_SECONDS = 0.001;
 
-// The poll of every node: reads input every 2048 entries and applies the stop, node-limit and
-// deadline tests. Returns true when the node must return at once (the stop flag is set).
+// The poll of every node: reads input and applies the stop, node-limit and deadline tests as
+// often as the intervals above say, never in the first iteration. Returns true when the node
+// must return at once (the stop flag is set).
 bool PollStops();
 
 // Whether the position repeats an earlier one with the same side to move, within the last

@@ -40,8 +40,10 @@ struct SearchThread {
   // stop flag is clear. Written only by its own thread (a relaxed load and store, no locked
   // instruction), read by the main thread for the totals.
   std::atomic<std::uint64_t> nodes{};
-  // Node entries; the main thread reads its input every 2048 of them.
+  // Node entries, which pace the polls; and the main thread's clock reading at which it next
+  // reads its input.
   std::uint32_t pollCounter{};
+  double nextInputPoll{};
   // The main thread reads the input, keeps the clock, prints and answers; helpers only search.
   bool isHelper{};
 };

@@ -4,8 +4,8 @@
 #include "platform/clock.h"
 #include "shell/command_line.h"
 
-int ponderingFlag;
-int pollingSuppressed;
+std::atomic<int> ponderingFlag;
+std::atomic<int> pollingSuppressed;
 std::uint64_t nodeLimit = ~std::uint64_t{0};
 double hardDeadline;
 

@@ -3,6 +3,7 @@
 // and the command loop).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Reads at most one line from standard input and executes it. Before the first "go" it
@@ -13,10 +14,12 @@ void HandleInput();
 // Seconds, monotonic; whole seconds when "-cpu" was given on the command line.
 double Clock();
 
-// Set by "go ponder", cleared by "ponderhit": while set, no limit stops the search.
-extern int ponderingFlag;
-// Set by the think driver for the first iteration, which must complete: no input is read.
-extern int pollingSuppressed;
+// Set by "go ponder", cleared by "ponderhit": while set, no limit stops the search. Read by
+// every search thread.
+extern std::atomic<int> ponderingFlag;
+// Set by the think driver for the first iteration, which must complete: no input is read and
+// no limit applies. Read by every search thread.
+extern std::atomic<int> pollingSuppressed;
 // Set by "go nodes"; all ones means no limit.
 extern std::uint64_t nodeLimit;
 // Clock reading at which the search stops at once; set by the think driver per search.

@@ -108,9 +108,6 @@ int Think(Position& root, const SearchRequest& request) {
   // The book is for the standard game.
   const Move bookMove = legalCount > 0 && !infinite && allMoves && !root.chess960 ? ProbeBook(root) : 0;
   mainPv[0] = bookMove;
-  // The helpers search the same root meanwhile, until the main thread ends the search.
-  if (legalCount > 0 && bookMove == 0 && request.threads > 1)
-    StartHelpers({root, request.allowed, request.depthCap, newGame});
   for (int d = 1; legalCount > 0 && bookMove == 0 && d <= request.depthCap; ++d) {
     if (!quietSearch) std::printf("info depth %d\n", d);
     const int depth = ONE_PLY * d + (searchParams.addHalfPly ? 1 : 0);
@@ -175,6 +172,10 @@ int Think(Position& root, const SearchRequest& request) {
     if (stopAfterIteration && !ponderingFlag) break;
     if (std::abs(score) >= MATE_THRESHOLD && (request.mateLimit == 0 || IsMateWithin(score, request.mateLimit))) break;
     pollingSuppressed = 0;
+    // The helpers search the same root from here on, until the main thread ends the search.
+    // They join after the first iteration, which no limit may cut short: until then nothing
+    // would hold them to a node limit either.
+    if (d == 1 && request.threads > 1) StartHelpers({root, request.allowed, request.depthCap, newGame});
   }
   // Finish.
   LogMessage("Total move time %8.1f\n", std::max(Clock() - start, 0.0));

@@ -164,12 +164,23 @@ TEST(GoProcessTest, NodeCountsRepeatInAFreshProcess) {
   EXPECT_EQ(afterBench, first);
 }
 
-TEST(GoProcessTest, NodeLimitStopsTheSearch) {
-  const EngineRun run = RunEngine("position startpos\ngo nodes 20000\n");
-  EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
-  const auto nodes = LinesStartingWith(run.out, "info nodes ");
-  ASSERT_EQ(nodes.size(), 1U);
-  EXPECT_LT(std::stoull(nodes[0].substr(11)), 20000U + 5000U);  // checked every 2048 node entries
+// Every thread compares the total with the limit, so the search ends soon after the total
+// passes it, whatever the thread count.
+TEST(GoProcessTest, NodeLimitStopsTheSearchOnEveryThreadCount) {
+  for (const int threads : {1, 2, 4})
+    for (const std::uint64_t limit : {1000ULL, 20000ULL, 1000000ULL}) {
+      const EngineRun run =
+          RunEngine("setoption name OwnBook value false\nsetoption name Threads value " + std::to_string(threads) +
+                    "\nposition fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
+                    "\ngo nodes " +
+                    std::to_string(limit) + "\n");
+      EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
+      const auto nodes = LinesStartingWith(run.out, "info nodes ");
+      ASSERT_EQ(nodes.size(), 1U);
+      const std::uint64_t counted = std::stoull(nodes[0].substr(11));
+      EXPECT_GE(counted, limit) << threads << " threads";
+      EXPECT_LT(counted, limit + 2048U * static_cast<unsigned>(threads)) << threads << " threads, limit " << limit;
+    }
 }
 
 // A move time ends the search by itself: the answer comes without "stop" while the input
