@@ -115,6 +115,7 @@ void HelperSearch(SearchThread& thread, int number, const HelperJob& work) {
   ClearKillers(thread);
   if (work.newGame) ClearHistory(thread);
   thread.nodes.store(0, std::memory_order_relaxed);
+  thread.pollCounter = 0;
   Position root = work.root;
   std::array<int, MAX_ITERATION + 1> scores{};
   // Helpers of odd number search each iteration one deeper, so that the threads spread over

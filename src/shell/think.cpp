@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +47,10 @@ bool IsMateWithin(int score, int moves) { return score > MATE_THRESHOLD && MateI
 
 void Prepare(Position& root) {
   pollingSuppressed = 1;
+  // The polls come at the same node entries in every search, so a node-limited search
+  // repeats whatever came before it.
+  mainThread.pollCounter = 0;
+  mainThread.nextInputPoll = 0;
   BuildSearchStartTables();
   stopFlag = 0;
   ClearKillers();
@@ -120,18 +125,17 @@ int Think(Position& root, const SearchRequest& request) {
               ? AspirationWindow(iterationScores[d - 1], iterationScores[d - 2], iterationScores[d - 3])
               : Window{-INFINITE_SCORE, INFINITE_SCORE};
       const int lineScore = SearchWithAspiration(root, window, depth, open, pv);
-      if (!stopFlag) {
-        records[lines].score = lineScore;
-        records[lines].pv = pv;
-        if (lines == 0) iterationScores[d] = lineScore;
-      }
-      records[lines].seconds = SecondsSince(start);
-      records[lines].nodes = TotalNodes();
+      // A line cut short is not known at this depth: only the lines searched to it are kept
+      // and printed (the records beyond them may hold another depth's or another search's).
+      if (stopFlag) break;
+      records[lines] = {lineScore, SecondsSince(start), TotalNodes(), pv};
+      if (lines == 0) iterationScores[d] = lineScore;
       ++lines;
-      if (stopFlag || d == 1 || lines >= std::min(searchParams.multiPv, MAX_LINES) || pv[0] == 0 ||
-          RemoveMove(open, pv[0]) == 0)
+      if (d == 1 || lines >= std::min(searchParams.multiPv, MAX_LINES) || pv[0] == 0 || RemoveMove(open, pv[0]) == 0)
         break;
     }
+    // The first iteration always completes: no limit is read while it runs.
+    assert(lines > 0 || d > 1);
     if (lines > 1) {
       std::stable_sort(records.begin(), records.begin() + lines,
                        [](const PvRecord& a, const PvRecord& b) { return a.score > b.score; });

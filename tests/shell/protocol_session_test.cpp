@@ -6,6 +6,7 @@
 #include <chrono>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,6 +267,73 @@ TEST_F(ProtocolSessionTest, TheBestmoveHeadsTheLastLineSent) {
           (l.rfind("info multipv", 0) != 0 || l.rfind("info multipv 1 ", 0) == 0))
         lastPv = l.substr(l.find(" pv ") + 4);
     EXPECT_EQ(lastPv.substr(0, lastPv.find(' ')), Text(best)) << "round " << round;
+  }
+}
+
+// The moves of every " pv " in `lines` that are not legal, one after the other, from the last
+// position of `line`: each a text naming the line and the first move that fails.
+std::vector<std::string> IllegalPvs(const std::vector<std::string>& lines, const GameLine& line) {
+  std::vector<std::string> failures;
+  for (const std::string& l : lines) {
+    const std::size_t at = l.find(" pv ");
+    if (at == std::string::npos) continue;
+    GameLine walk = line;
+    std::istringstream moves(l.substr(at + 4));
+    for (std::string text; moves >> text;) {
+      const Move move = LegalMove(walk, text);
+      if (move == 0) {
+        failures.push_back(text + " in " + l);
+        break;
+      }
+      Play(walk, move);
+    }
+  }
+  return failures;
+}
+
+// Searches cut short at random moments, one line or several: every line printed belongs to
+// the position in force, even when the search before was of another position and printed more
+// lines.
+TEST_F(ProtocolSessionTest, EveryLinePrintedIsLegalInThePositionSearched) {
+  std::mt19937 random(7);
+  Send(engine, "setoption name OwnBook value false");
+  // Three lines of one position, then a search of another stopped in its first iteration
+  // with several lines.
+  Send(engine, "setoption name MultiPV value 3");
+  const std::string first = "4k3/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ - 0 1";
+  const std::string second = "8/8/4k3/8/8/8/3Q4/4K3 w - - 0 1";
+  for (const auto& [fen, go] :
+       {std::pair{first, "go depth 1"}, std::pair{first, "go depth 2"}, std::pair{second, "go nodes 1"}}) {
+    GameLine line;
+    line.positions.resize(1);
+    ASSERT_EQ(SetupFromFen(line.positions[0], fen), FenStatus::OK);
+    Send(engine, "position fen " + fen);
+    Send(engine, go);
+    const auto output = Expect("bestmove");
+    ExpectLegalBestMove(output, line);
+    for (const std::string& failure : IllegalPvs(output, line)) ADD_FAILURE() << fen << ": " << failure;
+  }
+  for (int round = 0; round < 40; ++round) {
+    GameLine line = StartLine();
+    for (int ply = 0, plies = static_cast<int>(random() % 30); ply < plies; ++ply) {
+      const Move move = RandomLegalMove(line.positions.back(), random);
+      if (move == 0) break;
+      Play(line, move);
+    }
+    if (RandomLegalMove(line.positions.back(), random) == 0) continue;
+    Send(engine, "setoption name MultiPV value " + std::to_string(1 + random() % 4));
+    Send(engine, PositionCommand(line));
+    if (round % 2 == 0) {
+      // Small limits stop the first iterations that search several lines.
+      Send(engine, "go nodes " + std::to_string(1 + random() % (round % 4 == 0 ? 3000 : 200000)));
+    } else {
+      Send(engine, "go infinite");
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 150));
+      Send(engine, "stop");
+    }
+    const auto output = Expect("bestmove");
+    ExpectLegalBestMove(output, line);
+    for (const std::string& failure : IllegalPvs(output, line)) ADD_FAILURE() << "round " << round << ": " << failure;
   }
 }
 
