@@ -12,20 +12,29 @@ void InitEngineTables() {
   RebuildTables();
 }
 
+namespace {
+
+void EmptyCaches(SearchThread&, EvalCaches& caches) { EmptyEvalCaches(caches); }
+
+void ForgetSearches(SearchThread& thread, EvalCaches& caches) {
+  ClearHistory(thread);
+  ClearKillers(thread);
+  EmptyEvalCaches(caches);
+}
+
+}  // namespace
+
 void RebuildTables() {
   BuildEndingTable();
   BuildKingSafetyCurve();
   BuildEvalTables();
-  // No score computed under the old parameters may survive.
+  // No score computed under the old parameters may survive, in any thread's caches: a helper
+  // would otherwise store them in the shared table.
   ClearTransTable();
-  ClearPawnTable();
-  ClearEvalCache();
+  ForEachThread(EmptyCaches);
 }
 
 void ClearSearchMemory() {
   ClearTransTable();
-  ClearHistory();
-  ClearKillers();
-  ClearPawnTable();
-  ClearEvalCache();
+  ForEachThread(ForgetSearches);
 }

@@ -6,9 +6,11 @@
 void InitEngineTables();
 
 // Ending table, king-safety curve, the evaluation's derived tables, then empties the caches
-// that hold scores. Runs at start-up and whenever a king-safety parameter changes.
+// that hold scores (the table and every search thread's caches). Runs at start-up and
+// whenever a king-safety parameter changes; only between searches.
 void RebuildTables();
 
-// Forgets everything searches have learnt: the transposition table, killers, history and
-// gains, the evaluation cache and the pawn table ("Clear Hash", and the bench between positions).
+// Forgets everything searches have learnt: the transposition table and every search thread's
+// killers, history and gains, evaluation cache and pawn table ("Clear Hash", and the bench
+// between positions). Only between searches.
 void ClearSearchMemory();
