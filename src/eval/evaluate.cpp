@@ -262,15 +262,17 @@ struct Evaluation {
     }
     // 14. Scale, truncated toward zero.
     s = static_cast<int>(s * scale);
-    // 15. With no other scale: drawish material without pawns, few pawns for the side ahead.
+    // 15. With no other scale: drawish material without pawns, few pawns for the side ahead
+    // when minor pieces are on the board. Without pawns the lead decides whatever the pieces
+    // are, so that a minor piece added to an ending of rooks and queens cannot lower a score.
     if (scale == 1.0) {
-      const int whiteUnits = pieceCounter[WHITE] / 8;
-      const int blackUnits = pieceCounter[BLACK] / 8;
-      if (whiteUnits == 0 && blackUnits == 0) {
-      } else if (pawnCount[WHITE] + pawnCount[BLACK] == 0) {
-        const int lead = std::abs(PawnlessUnits(WHITE) - PawnlessUnits(BLACK));
-        if (lead < static_cast<int>(PAWNLESS_SCALE.size())) s = static_cast<int>(s * PAWNLESS_SCALE[lead]);
-      } else {
+      if (pawnCount[WHITE] + pawnCount[BLACK] == 0) {
+        const int white = PawnlessUnits(WHITE);
+        const int black = PawnlessUnits(BLACK);
+        const int lead = std::abs(white - black);
+        if (white + black > 0 && lead < static_cast<int>(PAWNLESS_SCALE.size()))
+          s = static_cast<int>(s * PAWNLESS_SCALE[lead]);
+      } else if (pieceCounter[WHITE] / 8 != 0 || pieceCounter[BLACK] / 8 != 0) {
         const int aheadPawns = pawnCount[s >= 0 ? WHITE : BLACK];
         if (aheadPawns <= 4) s = static_cast<int>(s * FEW_PAWNS_SCALE[aheadPawns]);
       }

@@ -1,13 +1,17 @@
 // The static evaluation: colour symmetry over many positions, caches, and its fixed rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <numeric>
 #include <random>
 
 #include "board/position.h"
 #include "engine_setup.h"
 #include "eval/eval.h"
 #include "mirror.h"
+#include "piece_placement.h"
 #include "random_move.h"
 #include "shell/rebuild_tables.h"
 
@@ -183,6 +187,57 @@ TEST_F(EvaluateTest, PawnlessEndingsScoreMoreWithMoreMaterial) {
     EXPECT_LE(std::abs(score(fen)), 100) << fen;
     EXPECT_LE(std::abs(score(MirrorFen(fen))), 100) << fen << ", Black";
   }
+}
+
+// Random pawnless positions, with and without minor pieces: one more piece of any kind for the
+// side ahead in material never lowers its score.
+TEST_F(EvaluateTest, AFurtherPieceNeverLowersTheScoreOfTheSideAheadWithoutPawns) {
+  std::mt19937 random(5);
+  const auto units = [](const std::string& letters, bool white) {
+    int total = 0;
+    for (const char c : letters)
+      if ((std::isupper(static_cast<unsigned char>(c)) != 0) == white)
+        total += PAWNLESS_UNITS[std::string_view(" pnbrq").find(static_cast<char>(std::tolower(c)))];
+    return total;
+  };
+  // From the side's point of view; none when the placement is not a legal position.
+  const auto scoreFor = [](const Placement& placement, int side, int& score) {
+    Position pos;
+    if (SetupFromFen(pos, PlacementFen(placement)) != FenStatus::OK || SideInCheck(pos, SideToMove(pos) ^ 1))
+      return false;
+    score = SideToMove(pos) == side ? Evaluate(pos) : -Evaluate(pos);
+    return true;
+  };
+  int compared = 0;
+  int lowered = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    // Two kings, then up to four pieces without pawns, minors in half of the trials.
+    std::string letters = "Kk";
+    const char* kinds = trial % 2 == 0 ? "RQrq" : "NBRQnbrq";
+    const int count = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < count; ++i) letters += kinds[random() % std::strlen(kinds)];
+    Placement placement{{}, random() % 2 == 0};
+    std::vector<int> squares(64);
+    std::iota(squares.begin(), squares.end(), 0);
+    std::shuffle(squares.begin(), squares.end(), random);
+    for (std::size_t i = 0; i < letters.size(); ++i) placement.pieces.push_back({squares[i], letters[i]});
+    // Ahead in material, or on equal material ahead in the score.
+    int before = 0;
+    if (!scoreFor(placement, WHITE, before)) continue;
+    const int lead = units(letters, true) - units(letters, false);
+    const bool whiteAhead = lead > 0 || (lead == 0 && before > 0);
+    if (!whiteAhead) before = -before;
+    Placement more = placement;
+    const char added = "NBRQ"[random() % 4];
+    more.pieces.push_back({squares[letters.size()], whiteAhead ? added : static_cast<char>(std::tolower(added))});
+    int after = 0;
+    if (!scoreFor(more, whiteAhead ? WHITE : BLACK, after)) continue;
+    ++compared;
+    if (after < before && ++lowered <= 5)
+      ADD_FAILURE() << PlacementFen(placement) << " " << before << " -> " << PlacementFen(more) << " " << after;
+  }
+  EXPECT_GT(compared, 2000);
+  EXPECT_EQ(lowered, 0) << "of " << compared;
 }
 
 // Rebuilding the evaluation tables empties the caches that hold scores.
