@@ -54,7 +54,9 @@ int ReductionColumn(const Position& pos, Move move, int newDepth, int lateMoves)
 
 bool IsRepetition(const Position& child) {
   const Position* p = child.parent;
-  for (int back = 1; p && back <= 40; ++back, p = p->parent) {
+  // Nothing before the last capture or pawn move can come back, and everything after it can,
+  // however far back in the game it lies.
+  for (int back = 1; p && back <= child.halfmoveClock; ++back, p = p->parent) {
     if (p->lastMove == 0 && p->parent) break;  // a null move ends the comparable line
     if (back % 2 == 0 && p->key == child.key) return true;
   }

@@ -59,8 +59,8 @@ constexpr double INPUT_INTERVAL_SECONDS = 0.001;
 // must return at once (the stop flag is set).
 bool PollStops();
 
-// Whether the position repeats an earlier one with the same side to move, within the last
-// 40 positions and not across a null move.
+// Whether the position repeats an earlier one with the same side to move, in the search or in
+// the game, since the last capture or pawn move and not across a null move.
 bool IsRepetition(const Position& child);
 
 // The score of a repeated position for the side to move there, at `ply`.

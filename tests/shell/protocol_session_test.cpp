@@ -3,6 +3,7 @@
 // force.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <regex>
@@ -291,6 +292,62 @@ std::vector<std::string> IllegalPvs(const std::vector<std::string>& lines, const
   return failures;
 }
 
+// The PVs among `lines` that go on after a position the game would be drawn in by threefold
+// repetition, counting the positions of `line` before it.
+std::vector<std::string> PvsPastThreefold(const std::vector<std::string>& lines, const GameLine& line) {
+  std::vector<std::string> failures;
+  for (const std::string& l : lines) {
+    const std::size_t at = l.find(" pv ");
+    if (at == std::string::npos) continue;
+    GameLine walk = line;
+    std::vector<std::string> moves;
+    std::istringstream words(l.substr(at + 4));
+    for (std::string text; words >> text;) moves.push_back(text);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      const Move move = LegalMove(walk, moves[i]);
+      if (move == 0) break;  // IllegalPvs reports it
+      Play(walk, move);
+      const std::uint64_t key = walk.positions.back().key;
+      const auto occurrences = std::count_if(walk.positions.begin(), walk.positions.end(),
+                                             [key](const Position& pos) { return pos.key == key; });
+      if (occurrences >= 3 && i + 1 < moves.size()) {
+        failures.push_back("after " + moves[i] + " in " + l);
+        break;
+      }
+    }
+  }
+  return failures;
+}
+
+// A game line whose position after the one legal reply occurred twice, more than forty plies
+// before: a knight's check and the king's escape twice, then a rook and a king walking for
+// forty plies (no position a third time), then the same check again.
+TEST_F(ProtocolSessionTest, ThePvEndsWhereTheGameIsDrawnByRepetition) {
+  const std::string fen = "6k1/5Npp/8/8/8/2r5/8/K7 w - - 0 1";
+  GameLine line;
+  line.positions.resize(1);
+  ASSERT_EQ(SetupFromFen(line.positions[0], fen), FenStatus::OK);
+  std::vector<std::string> moves = {"f7g5", "g8h8", "g5f7", "h8g8", "f7e5"};
+  const std::vector<std::string> rook = {"c3", "e3", "e4", "c4", "c6"};
+  const std::vector<std::string> king = {"a1", "b1", "b2", "a2"};
+  for (std::size_t n = 0; n < 20; ++n) {
+    moves.push_back(rook[n % 5] + rook[(n + 1) % 5]);
+    moves.push_back(king[n % 4] + king[(n + 1) % 4]);
+  }
+  moves.insert(moves.end(), {"g8h8", "e5f7"});
+  for (const std::string& text : moves) {
+    const Move move = LegalMove(line, text);
+    ASSERT_NE(move, 0) << text;
+    Play(line, move);
+  }
+  Send(engine, "setoption name OwnBook value false");
+  Send(engine, "position fen " + fen + " moves " + line.moves);
+  Send(engine, "go depth 10");
+  const auto output = Expect("bestmove");
+  EXPECT_EQ(output.back(), "bestmove h8g8");  // the only move, which draws: no ponder move after it
+  for (const std::string& failure : PvsPastThreefold(output, line)) ADD_FAILURE() << failure;
+}
+
 // Searches cut short at random moments, one line or several: every line printed belongs to
 // the position in force, even when the search before was of another position and printed more
 // lines.
@@ -334,6 +391,8 @@ TEST_F(ProtocolSessionTest, EveryLinePrintedIsLegalInThePositionSearched) {
     const auto output = Expect("bestmove");
     ExpectLegalBestMove(output, line);
     for (const std::string& failure : IllegalPvs(output, line)) ADD_FAILURE() << "round " << round << ": " << failure;
+    for (const std::string& failure : PvsPastThreefold(output, line))
+      ADD_FAILURE() << "round " << round << ": " << failure;
   }
 }
 
