@@ -64,7 +64,9 @@ class Player:
             name, _, value = option.partition("=")
             self.engine.send("setoption name %s value %s" % (name, value))
 
-    def wait_for(self, prefix, timeout):
+    def wait_for(self, prefix, timeout, seen=None):
+        """The first line starting with `prefix` and its arrival time; the lines before it go
+        into `seen` when one is given."""
         deadline = time.time() + timeout
         while True:
             stamp, line = self.engine.next_line(max(0.0, deadline - time.time()))
@@ -72,6 +74,8 @@ class Player:
                 raise Failure("no %s within %.0f s" % (prefix, timeout))
             if line.startswith(prefix):
                 return stamp, line
+            if seen is not None:
+                seen.append(line)
 
     def new_game(self):
         if self.engine.process.poll() is not None:
@@ -88,6 +92,40 @@ class Player:
             self.engine.process.kill()
 
 
+def position_key(fen, legal):
+    """What makes positions the same for the repetition rule: the pieces, the side to move,
+    the castling rights and an en-passant square only when a pawn can take there."""
+    fields = fen.split()
+    if fields[3] != "-":
+        board = board_of(fields[0])
+        pawn = "P" if fields[1] == "w" else "p"
+        if not any(move[2:4] == fields[3] and board.get(move[:2]) == pawn for move in legal):
+            fields[3] = "-"
+    return " ".join(fields[:4])
+
+
+def pv_fault(oracle, fen, seen, pv):
+    """Why a principal variation sent in the position `fen` (with the game's earlier positions
+    counted in `seen`) is not a line the game could take, or None: a move that is not legal, or
+    a move after the game has ended by mate, stalemate, threefold repetition or the fifty-move
+    rule."""
+    walked = oracle.walk(fen, pv)
+    counts = dict(seen)
+    for index, (position, legal, in_check) in enumerate(walked):
+        key = position_key(position, legal)
+        counts[key] = counts.get(key, 0) + 1
+        if index == 0 or index == len(pv):
+            continue
+        ended = ("checkmate" if in_check else "stalemate") if not legal else \
+            "threefold repetition" if counts[key] >= 3 else \
+            "the fifty-move rule" if int(position.split()[4]) >= 100 else None
+        if ended:
+            return "continues after %s at %s" % (ended, " ".join(pv[:index]))
+    if len(walked) <= len(pv):
+        return "illegal %s after %s" % (pv[len(walked) - 1], " ".join(pv[:len(walked) - 1]) or "the root")
+    return None
+
+
 class Stats:
     def __init__(self):
         self.lock = threading.Lock()
@@ -99,6 +137,8 @@ class Stats:
         self.largest_share = 0.0
         self.largest_at = ""
         self.moves = 0
+        self.pvs = {"engine": 0, "opponent": 0}
+        self.bad_pvs = {"engine": 0, "opponent": 0}
 
     def record(self, result, ending, fault=None, who=None):
         with self.lock:
@@ -112,13 +152,35 @@ class Stats:
 
 def play_game(players, names, start_fen, base, increment, oracle, stats, label):
     """players[0] plays White. Returns (result for White: 1, 0.5, 0), ending, fault, faulty index."""
+    for player in players:
+        player.new_game()
+    lines = []  # (who sent it, the position, the positions seen before it, a PV sent there)
+    try:
+        return play_moves(players, names, start_fen, base, increment, oracle, stats, label, lines)
+    finally:
+        check_pvs(oracle, lines, stats, label)
+
+
+def check_pvs(oracle, lines, stats, label):
+    """Every PV the engines sent, checked once the game is over (so that the checks take no
+    time from the engines' clocks)."""
+    for name, fen, seen, pv in lines:
+        fault = pv_fault(oracle, fen, seen, pv)
+        with stats.lock:
+            stats.pvs[name] += 1
+            if fault:
+                stats.bad_pvs[name] += 1
+                if sum(stats.bad_pvs.values()) <= 10:
+                    print("%s: bad PV from the %s in %s: %s (pv %s)" % (label, name, fen, fault, " ".join(pv)),
+                          flush=True)
+
+
+def play_moves(players, names, start_fen, base, increment, oracle, stats, label, pv_lines):
     fen = start_fen
     moves = []
     clocks = [base, base]
     seen = {}
     halfmove = 0
-    for player in players:
-        player.new_game()
     for ply in range(MAX_PLIES):
         side = 0 if fen.split()[1] == "w" else 1
         legal = oracle.legal(fen)
@@ -126,7 +188,7 @@ def play_game(players, names, start_fen, base, increment, oracle, stats, label):
             if oracle.in_check(fen):
                 return (0.0 if side == 0 else 1.0), "mate", None, None
             return 0.5, "stalemate", None, None
-        key = " ".join(fen.split()[:4])
+        key = position_key(fen, legal)
         seen[key] = seen.get(key, 0) + 1
         if seen[key] >= 3:
             return 0.5, "repetition", None, None
@@ -143,7 +205,8 @@ def play_game(players, names, start_fen, base, increment, oracle, stats, label):
             engine.send("go wtime %d btime %d winc %d binc %d" % (
                 max(0, int(clocks[0] * 1000)), max(0, int(clocks[1] * 1000)), int(increment * 1000),
                 int(increment * 1000)))
-            stamp, line = player.wait_for("bestmove", clocks[side] + 10)
+            info = []
+            stamp, line = player.wait_for("bestmove", clocks[side] + 10, info)
         except Failure as failure:
             crashed = engine.process.poll() is not None
             print("%s: %s %s at ply %d: %s" % (label, names[side], "crashed" if crashed else "hung", ply, failure))
@@ -159,6 +222,11 @@ def play_game(players, names, start_fen, base, increment, oracle, stats, label):
                 stats.largest_share = share
                 stats.largest_at = "%s, %s at ply %d: %.3f s of %.3f s" % (label, names[side], ply, elapsed,
                                                                          clocks[side])
+        # The seen counts before this position: the check counts it again as the PV's start.
+        before = dict(seen)
+        before[key] -= 1
+        for pv in {info_line.split(" pv ", 1)[1] for info_line in info if " pv " in info_line}:
+            pv_lines.append((names[side], fen, before, pv.split()))
         clocks[side] -= elapsed
         if clocks[side] < 0:
             print("%s: %s lost on time at ply %d (%.3f s over)" % (label, names[side], ply, -clocks[side]))
@@ -260,11 +328,14 @@ def main():
     print("time forfeits %d, illegal moves %d, crashes %d, hangs %d (engine %d, opponent %d)" % (
         stats.forfeits["time"], stats.forfeits["illegal"], stats.forfeits["crash"], stats.forfeits["hang"],
         stats.faults_by["engine"], stats.faults_by["opponent"]))
+    print("principal variations: engine %d, bad %d; opponent %d, bad %d (bad: an illegal move, or moves past "
+          "the game's end)" % (stats.pvs["engine"], stats.bad_pvs["engine"], stats.pvs["opponent"],
+                               stats.bad_pvs["opponent"]))
     print("moves %d; largest share of the remaining clock used by one move: %.1f%% (%s)" % (
         stats.moves, 100 * stats.largest_share, stats.largest_at))
     elo, margin = elo_difference(stats.score["win"], stats.score["draw"], stats.score["loss"])
     print("engine's Elo difference: %+.1f +- %.1f (95%%)" % (elo, margin))
-    return 1 if any(stats.forfeits.values()) else 0
+    return 1 if any(stats.forfeits.values()) or stats.bad_pvs["engine"] else 0
 
 
 if __name__ == "__main__":

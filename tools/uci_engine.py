@@ -2,9 +2,14 @@
 that uses a second engine process to say which position a command leaves and which moves are
 legal there (the tools trust the engine's own perft-tested move generator for that)."""
 import queue
+import re
 import subprocess
 import threading
 import time
+
+
+# A line of "go perft 1": a legal move and its count.
+MOVE_COUNT = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]?: \d+$")
 
 
 def board_of(placement):
@@ -102,6 +107,30 @@ class Oracle:
             self.cache[fen] = [l.split(":")[0] for l in self._until("readyok") if ": " in l
                                and not l.startswith("Nodes")]
         return self.cache[fen]
+
+    def walk(self, fen, moves):
+        """The positions along `moves` played from `fen`, as far as the moves are legal: for the
+        start and after each legal move, (FEN, legal moves, in check). A list one longer than
+        the number of leading legal moves; one round trip, however long the line."""
+        for count in range(len(moves) + 1):
+            self.engine.send("position fen %s%s" % (fen, " moves " + " ".join(moves[:count]) if count else ""))
+            self.engine.send("d")
+            self.engine.send("go perft 1")
+        self.engine.send("isready")
+        records = []
+        for line in self._until("readyok"):
+            if line.startswith("Fen: "):
+                records.append([line[5:], [], False])
+            elif line == "In check: yes":
+                records[-1][2] = True
+            elif MOVE_COUNT.match(line):
+                records[-1][1].append(line.split(":")[0])
+        walked = [tuple(records[0])]
+        for move, record in zip(moves, records[1:]):
+            if move not in walked[-1][1]:
+                break
+            walked.append(tuple(record))
+        return walked
 
     def fen_after_move(self, fen, move):
         return self.fen_after("position fen %s moves %s" % (fen, move))
