@@ -2,7 +2,6 @@
 #include "search/transposition_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -10,10 +9,28 @@
 
 namespace {
 
-std::uint64_t Pack(const HashData& data) { return std::bit_cast<std::uint64_t>(data); }
-HashData Unpack(std::uint64_t word) { return std::bit_cast<HashData>(word); }
+constexpr int EPOCH_SHIFT = 44;
+constexpr std::uint64_t DEPTH_BITS = 0xFFF;
 
-// One consistent reading of an entry: its data word and whether the check gives `key`.
+std::uint64_t Pack(const HashData& data) {
+  return static_cast<std::uint16_t>(data.score) | std::uint64_t{data.move} << 16 |
+         (static_cast<std::uint64_t>(data.depth) & DEPTH_BITS) << 32 | std::uint64_t{transTable.epoch} << EPOCH_SHIFT |
+         std::uint64_t{data.flags} << 48 | std::uint64_t{data.generation} << 56;
+}
+
+HashData Unpack(std::uint64_t word) {
+  // The depth's sign bit is bit 11 of its field.
+  const int depth = static_cast<int>((word >> 32 & DEPTH_BITS) ^ 0x800) - 0x800;
+  return {static_cast<std::int16_t>(word & 0xFFFF), static_cast<std::uint16_t>(word >> 16),
+          static_cast<std::int16_t>(depth), static_cast<std::uint8_t>(word >> 48),
+          static_cast<std::uint8_t>(word >> 56)};
+}
+
+// Written in this epoch (an empty word is of none).
+bool IsLive(std::uint64_t word) { return word != 0 && (word >> EPOCH_SHIFT & (EPOCHS - 1)) == transTable.epoch; }
+
+// One consistent reading of an entry: its data word (0 for an empty entry) and whether the
+// check gives `key`.
 struct Reading {
   std::uint64_t data;
   bool matches;
@@ -21,7 +38,8 @@ struct Reading {
 Reading Read(const HashEntry& entry, std::uint64_t key) {
   const std::uint64_t data = entry.data.load(std::memory_order_relaxed);
   const std::uint64_t check = entry.check.load(std::memory_order_relaxed);
-  return {data, data != 0 && (check ^ data) == key};
+  if (!IsLive(data)) return {0, false};
+  return {data, (check ^ data) == key};
 }
 
 void Write(HashEntry& entry, std::uint64_t key, const HashData& data) {
@@ -67,12 +85,12 @@ std::size_t TableBytes() { return transTable.clusterCount * sizeof(HashCluster);
 }  // namespace
 
 // Constant-initialised: no table and the first-search mark set, without code before main.
-constinit TransTable transTable = {0, 0, 0, nullptr, true, true};
+constinit TransTable transTable = {0, 0, 0, 0, nullptr, true, true};
 
-HashData EntryData(const HashEntry& entry) { return Unpack(entry.data.load(std::memory_order_relaxed)); }
+HashData EntryData(const HashEntry& entry) { return Unpack(Read(entry, 0).data); }
 
 std::uint64_t EntryKey(const HashEntry& entry) {
-  const std::uint64_t data = entry.data.load(std::memory_order_relaxed);
+  const std::uint64_t data = Read(entry, 0).data;
   return data == 0 ? 0 : entry.check.load(std::memory_order_relaxed) ^ data;
 }
 
@@ -90,6 +108,7 @@ bool ResizeTransTable(int megabytes) {
   transTable.clusterCount = 0;
   transTable.indexMask = 0;
   transTable.generation = 0;
+  transTable.epoch = 0;
   transTable.clean = true;
   if (megabytes <= 0) return true;
   const std::uint64_t clusters = ClustersFor(megabytes);
@@ -106,8 +125,11 @@ bool ResizeTransTable(int megabytes) {
 
 void ClearTransTable() {
   if (transTable.storage == nullptr) return;
-  if (!transTable.clean) ZeroPages(transTable.storage, TableBytes(), PreparingThreads(TableBytes()));
   transTable.generation = 0;
+  if (transTable.clean) return;
+  // Epoch 0 again would revive what it wrote EPOCHS clears ago: then the memory is zeroed.
+  transTable.epoch = (transTable.epoch + 1) % EPOCHS;
+  if (transTable.epoch == 0) ZeroPages(transTable.storage, TableBytes(), PreparingThreads(TableBytes()));
   transTable.clean = true;
 }
 
@@ -129,7 +151,7 @@ std::optional<HashData> ProbeTransTable(std::uint64_t key) {
 
 void StoreTransTable(std::uint64_t key, int score, int depth, int bound, Move move, int cutFlag, int ply) {
   assert(bound >= BOUND_UPPER && bound <= BOUND_EXACT && cutFlag >= -8 && cutFlag <= 7);  // a signed nibble
-  assert(depth >= INT16_MIN && depth <= INT16_MAX && ply >= 0);
+  assert(depth >= MIN_STORED_DEPTH && depth <= MAX_STORED_DEPTH && ply >= 0);
   if (transTable.storage == nullptr) return;
   score = ScoreToTable(score, ply);
   if (score < -MAX_STORED_SCORE || score > MAX_STORED_SCORE) return;
@@ -143,7 +165,7 @@ void StoreTransTable(std::uint64_t key, int score, int depth, int bound, Move mo
   //    a lower-bound result brings a new one, since an upper bound knows no best move.
   for (HashEntry& entry : cluster.entries) {
     const Reading reading = Read(entry, key);
-    if (reading.data != 0 && !reading.matches) continue;
+    if (reading.data != 0 && !reading.matches) continue;  // another position's, in this epoch
     const HashData old = Unpack(reading.data);
     Write(entry, key,
           {static_cast<std::int16_t>(score), bringsMove ? move16 : old.move, static_cast<std::int16_t>(depth),

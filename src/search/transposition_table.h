@@ -14,28 +14,34 @@ constexpr int BOUND_UPPER = 1;
 constexpr int BOUND_LOWER = 2;
 constexpr int BOUND_EXACT = 3;
 
-// What an entry holds about a position, packed into one 64-bit word (little-endian order):
-//  bits    field
-//   0-15   score       signed centipawns, mate scores counted from the storing node
-//  16-31   move        bits 0-15 of a Move (no ordering score); 0 = none
-//  32-47   depth       signed remaining depth of the writer, half-plies
-//  48-55   flags       bits 0-3 bound code; bits 4-7 cut flag, a signed nibble
-//  56-63   generation  the table's generation when last written
+// What an entry holds about a position.
 struct HashData {
-  std::int16_t score;
-  std::uint16_t move;
-  std::int16_t depth;
-  std::uint8_t flags;
-  std::uint8_t generation;
+  std::int16_t score;       // signed centipawns, mate scores counted from the storing node
+  std::uint16_t move;       // bits 0-15 of a Move (no ordering score); 0 = none
+  std::int16_t depth;       // signed remaining depth of the writer, half-plies, -2048..2047
+  std::uint8_t flags;       // bits 0-3 bound code; bits 4-7 cut flag, a signed nibble
+  std::uint8_t generation;  // the table's generation when last written
 };
-static_assert(sizeof(HashData) == 8);
+
+// The data word of an entry, HashData packed with the clear count it was written under:
+//  bits    field
+//   0-15   score
+//  16-31   move
+//  32-43   depth       12-bit two's complement
+//  44-47   epoch       the table's epoch when written: an entry of another epoch is empty
+//  48-55   flags
+//  56-63   generation
+constexpr int EPOCHS = 16;
+constexpr int MIN_STORED_DEPTH = -2048;
+constexpr int MAX_STORED_DEPTH = 2047;
 
 // An entry: the data word and a check word, the position key XOR the data. Search threads
 // share the table without locks, so a reader may find one half of an entry from one write and
 // the other half from another (a torn entry). Such a pair fails the check unless its two data
 // words are equal, so a probe trusts an entry only when check XOR data gives its key; the
 // hash move is checked for pseudo-legality before use in any case. A data word of 0 (no
-// bound) marks an empty entry. Each half is one atomic word, read and written relaxed.
+// bound), or of an epoch other than the table's, marks an empty entry. Each half is one atomic
+// word, read and written relaxed.
 struct HashEntry {
   std::atomic<std::uint64_t> check;
   std::atomic<std::uint64_t> data;
@@ -52,9 +58,12 @@ struct TransTable {
   std::uint64_t clusterCount;  // a power of two, 0 without a table
   std::uint64_t indexMask;     // clusterCount - 1
   std::uint32_t generation;    // 0..255, the search counter that steers replacement
-  HashCluster* storage;        // clusterCount clusters, 2 MB aligned; null without a table
-  bool firstSearch;            // set at program start, dropped by the first NewSearch with a table
-  std::atomic<bool> clean;     // every entry is known to be empty: a clear has nothing to do
+  // 0..EPOCHS-1, advanced by each clear: what earlier epochs wrote reads as empty, so that a
+  // clear costs nothing until the epochs wrap around, when the memory is zeroed.
+  std::uint32_t epoch;
+  HashCluster* storage;     // clusterCount clusters, 2 MB aligned; null without a table
+  bool firstSearch;         // set at program start, dropped by the first NewSearch with a table
+  std::atomic<bool> clean;  // every entry is known to be empty: a clear has nothing to do
 };
 
 // Resized by ResizeTransTable (start-up and the Hash option), cleared by ClearTransTable
@@ -68,7 +77,8 @@ constexpr int EntryBound(const HashData& entry) { return entry.flags & 15; }
 constexpr int EntryCutFlag(const HashData& entry) { return static_cast<std::int8_t>(entry.flags) >> 4; }
 constexpr Move EntryMove(const HashData& entry) { return entry.move; }
 
-// The data and key an entry holds now (key 0 and zero data for an empty entry).
+// The data and key an entry holds now (key 0 and zero data for an empty entry, of this epoch
+// or an earlier one).
 HashData EntryData(const HashEntry& entry);
 std::uint64_t EntryKey(const HashEntry& entry);
 
@@ -83,9 +93,9 @@ std::uint64_t ClustersFor(int megabytes);
 // table.
 [[nodiscard]] bool ResizeTransTable(int megabytes);
 
-// Empties every entry (on every processor at once) and sets the generation to 0; nothing
-// without a table, and no work for a table nothing has been stored in since it was mapped or
-// last cleared.
+// Empties every entry and sets the generation to 0: a new epoch, or once in EPOCHS clears the
+// memory zeroed on every processor at once. Nothing without a table, and no work for a table
+// nothing has been stored in since it was mapped or last cleared.
 void ClearTransTable();
 
 // At each "go": the first search after start-up clears the table; every search advances the

@@ -77,6 +77,30 @@ TEST_F(TransTableTest, ClearEmptiesWhateverWasStored) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(EntryKey(Slot(i)), 0U);
 }
 
+// A clear starts a new epoch, in which what earlier epochs wrote is empty to probes and to
+// stores alike; when the epochs come round again the memory itself is zeroed.
+TEST_F(TransTableTest, EveryClearEmptiesTheTableAcrossTheEpochs) {
+  for (int round = 0; round < 2 * EPOCHS + 1; ++round) {
+    Fill({8, 4, 4, 6});
+    StoreTransTable(Key(9), -31990, -2048, BOUND_UPPER, 0, 0, 0);  // a fifth key evicts one
+    ASSERT_TRUE(ProbeTransTable(Key(9)));
+    EXPECT_EQ(ProbeTransTable(Key(9))->depth, -2048);
+    EXPECT_EQ(ProbeTransTable(Key(9))->score, -31990);
+    ClearTransTable();
+    for (int n = 1; n <= 9; ++n) EXPECT_FALSE(ProbeTransTable(Key(n))) << "round " << round;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(EntryKey(Slot(i)), 0U);
+    if (transTable.epoch == 0) {
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(Slot(i).data.load(), 0U) << "round " << round;
+    }
+    // Old entries are free slots again: the next stores take the cluster in order.
+    StoreTransTable(Key(5), 12, 2047, BOUND_EXACT, E2E4, 1, 0);
+    EXPECT_EQ(SlotOf(Key(5)), 0);
+    EXPECT_EQ(ProbeTransTable(Key(5))->depth, 2047);
+    EXPECT_EQ(EntryMove(*ProbeTransTable(Key(5))), E2E4);
+    ClearTransTable();
+  }
+}
+
 // Threads share the table without locks: an entry whose two words come from different writes
 // (a torn entry) is never taken for either position.
 TEST_F(TransTableTest, ATornEntryIsNotTrusted) {
