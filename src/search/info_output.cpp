@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "search/score.h"
+#include "search/search_thread.h"
+#include "search/tablebase.h"
 #include "shell/search_control.h"
 
 Move lastPvHead;
@@ -29,15 +31,18 @@ void PrintPvMoves(const PvLine& pv) {
 
 void PrintPvInfo(int depth, double seconds, std::uint64_t nodes, int score, const PvLine& pv, int multiPvLine) {
   ScoreTextBuffer scoreText;
-  ScoreText(score, scoreText);
+  ScoreText(ShownRootScore(score), scoreText);
   const int milliseconds = static_cast<int>(std::min(seconds * 1000.0, 2.0e9));
   const auto nps = static_cast<std::uint64_t>(static_cast<double>(nodes) / std::max(seconds, MIN_ELAPSED_SECONDS));
   if (multiPvLine > 0)
-    std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64 " pv ", multiPvLine,
+    std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64, multiPvLine,
                 scoreText.data(), depth, milliseconds, nodes, nps);
   else
-    std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64 " pv ", depth, milliseconds, nodes,
+    std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64, depth, milliseconds, nodes,
                 scoreText.data(), nps);
+  // Only while tables are loaded, so that the lines stay as they were without them.
+  if (tablebasePieces != 0) std::printf(" tbhits %" PRIu64, TotalTbHits());
+  std::printf(" pv ");
   PrintPvMoves(pv);
   std::printf("\n");
   std::fflush(stdout);

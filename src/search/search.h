@@ -15,5 +15,6 @@
 #include "search/search_tables.h"
 #include "search/search_thread.h"
 #include "search/static_exchange.h"
+#include "search/tablebase.h"
 #include "search/thread_pool.h"
 #include "search/transposition_table.h"

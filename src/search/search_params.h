@@ -27,6 +27,11 @@ struct SearchParams {
   double lmrNonPvStart = 0.40;
   double lmrNonPvLow = 3.30;
   double lmrNonPvHigh = 6.60;
+  // The tablebases: the least depth (plies) at which the largest tables are probed, whether
+  // the fifty-move rule turns the wins it undoes into draws (0/1), and the most pieces probed.
+  int syzygyProbeDepth = 1;  // "SyzygyProbeDepth"
+  int syzygy50MoveRule = 1;  // "Syzygy50MoveRule"
+  int syzygyProbeLimit = 7;  // "SyzygyProbeLimit"
 };
 
 // Written by "setoption" between searches (and by the bench, which restores it whole); read

@@ -10,6 +10,7 @@
 #include "search/search_params.h"
 #include "search/search_tables.h"
 #include "search/static_exchange.h"
+#include "search/tablebase.h"
 #include "search/transposition_table.h"
 
 namespace {
@@ -60,16 +61,35 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
     hashMove = EntryMove(*entry);
     hashScore = ScoreFromTable(entry->score, ply);
   }
-  // 6. Static evaluation.
+  // 6. The tablebases, right after a capture or pawn move into few pieces: a result that
+  //    decides the window ends the node; otherwise a win is a floor under the node's score (a
+  //    mate may still be found above it) and a loss a ceiling over it.
+  int floor = -INFINITE_SCORE;
+  int ceiling = INFINITE_SCORE;
+  if (ShouldProbeTablebase(pos, depth))
+    if (const std::optional<TablebaseValue> tb = ProbeTablebase(pos, ply)) {
+      if (tb->bound == BOUND_EXACT || (tb->bound == BOUND_LOWER ? tb->score >= beta : tb->score <= alpha)) {
+        StoreTransTable(tableKey, tb->score, std::min(depth + TB_STORE_EXTRA_DEPTH, MAX_STORED_DEPTH), tb->bound, 0, 0,
+                        ply);
+        return tb->score;
+      }
+      if (tb->bound == BOUND_LOWER) {
+        floor = tb->score;
+        alpha = std::max(alpha, floor);
+      } else {
+        ceiling = tb->score;
+      }
+    }
+  // 7. Static evaluation.
   const int eval = Evaluate(pos);
   pos.staticEval = eval;
-  // 7. Internal iterative deepening finds a first move to try.
+  // 8. Internal iterative deepening finds a first move to try.
   if (!hashMove && depth >= IID_DEPTH) {
     PvLine scratch;
     SearchPV(pos, alpha, beta, depth - IID_REDUCTION, ply, hashMove, scratch);
     if (stopFlag) return 0;
   }
-  // 8-9. Replies in check, the picker.
+  // 9-10. Replies in check, the picker.
   const int evasions = pos.inCheck && depth >= COUNT_EVASIONS_DEPTH ? CountEvasions(pos) : UNCOUNTED_EVASIONS;
   MovePicker picker;
   InitPicker(picker, pos, pos.inCheck ? PICK_EVASIONS : PICK_MAIN, hashMove, thread.mainKillers[ply][0],
@@ -84,7 +104,7 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
   Position child;
   PvLine childPv;
   for (Move move; (move = NextMove(picker)) != 0;) {
-    // 10. Moves not searched here; make the others.
+    // 11. Moves not searched here; make the others.
     if (SkippedUnderPromotion(pos, move)) continue;
     if (!MakeLegalMove(pos, child, move)) continue;
     ++movesSearched;
@@ -98,10 +118,10 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
     const bool capture = (pos.pieces[them][ALL] & Bit(to)) != 0;
     const bool tactical = pos.inCheck || IsTactical(pos, move);
     if (IsRepetition(child)) {
-      // 11. A repetition takes the draw score without a search.
+      // 12. A repetition takes the draw score without a search.
       value = RepetitionScore(ply);
     } else {
-      // 12. Quiet moves are remembered for the history and gain updates.
+      // 13. Quiet moves are remembered for the history and gain updates.
       const int pieceType = PieceTypeOn(pos, s, from);
       QuietMove* quiet = nullptr;
       if (!tactical) {
@@ -110,7 +130,7 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
         quiet = &quiets[quietCount++];
         *quiet = {pieceType, from, to, 0, false};
       }
-      // 13. Extensions, more generous than off the principal variation.
+      // 14. Extensions, more generous than off the principal variation.
       int extension = 0;
       bool noReduce = false;
       if (searchParams.useExtensions) {
@@ -141,11 +161,11 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
       child.staticEval = NOT_EVALUATED;
       Move childBest;
       if (movesSearched == 1) {
-        // 14. The first move gets the full window.
+        // 15. The first move gets the full window.
         value = -SearchPV(child, -beta, -alpha, newDepth - ONE_PLY, ply + 1, childBest, childPv);
         childIsPv = true;
       } else {
-        // 15. Later moves: a reduced zero-window search for late quiet moves, then a zero
+        // 16. Later moves: a reduced zero-window search for late quiet moves, then a zero
         // window at full depth, then the full window for a move that beats alpha.
         bool done = false;
         if (move != thread.mainKillers[ply][0] && move != thread.mainKillers[ply][1] && !tactical && !noReduce) {
@@ -174,7 +194,7 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
         quiet->measured = true;
       }
     }
-    // 16. A better value raises alpha and takes the child's line; a cut-off ends the node.
+    // 17. A better value raises alpha and takes the child's line; a cut-off ends the node.
     if (value > best) {
       best = value;
       if (value > alpha) {
@@ -195,12 +215,16 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
     }
   }
   if (stopFlag) return 0;
-  // 17. No legal move: mate or stalemate.
+  // 18. No legal move: mate or stalemate.
   if (movesSearched == 0) best = pos.inCheck ? ply - MATE_VALUE : 0;
-  // 18. The history learns from a quiet cut-off.
+  best = std::clamp(best, floor, ceiling);
+  // 19. The history learns from a quiet cut-off.
   if (cutQuiet >= 0) UpdateAfterQuietCut(s, quiets, quietCount, cutQuiet, depth);
-  // 19. The table keeps the result with its bound.
-  const int bound = best <= alphaAtEntry ? BOUND_UPPER : best >= beta ? BOUND_LOWER : BOUND_EXACT;
+  // 20. The table keeps the result with its bound.
+  int bound = best <= alphaAtEntry ? BOUND_UPPER : best >= beta ? BOUND_LOWER : BOUND_EXACT;
+  // A score that the tables' floor or ceiling set is known only from that side.
+  if (bound == BOUND_EXACT && best == floor) bound = BOUND_LOWER;
+  if (bound == BOUND_EXACT && best == ceiling) bound = BOUND_UPPER;
   StoreTransTable(tableKey, best, depth, bound, bestMove, 0, ply);
   return best;
 }

@@ -40,6 +40,9 @@ struct SearchThread {
   // stop flag is clear. Written only by its own thread (a relaxed load and store, no locked
   // instruction), read by the main thread for the totals.
   std::atomic<std::uint64_t> nodes{};
+  // Tablebase probes of this thread's current search that found the position, written and read
+  // like the node count.
+  std::atomic<std::uint64_t> tbHits{};
   // Node entries, which pace the polls; and the main thread's clock reading at which it next
   // reads its input.
   std::uint32_t pollCounter{};
@@ -60,3 +63,5 @@ extern std::atomic<int> stopFlag;
 
 // The nodes of the running search, over every thread.
 std::uint64_t TotalNodes();
+// Its tablebase hits, over every thread.
+std::uint64_t TotalTbHits();

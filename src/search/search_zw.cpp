@@ -11,6 +11,7 @@
 #include "search/search_params.h"
 #include "search/search_tables.h"
 #include "search/static_exchange.h"
+#include "search/tablebase.h"
 #include "search/transposition_table.h"
 
 namespace {
@@ -132,14 +133,23 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       cutFlag = EntryCutFlag(*entry);
     }
   }
-  // 6. Static evaluation.
+  // 6. The tablebases, right after a capture or pawn move into few pieces: a result that
+  //    decides the window ends the node, and the table keeps it for any depth.
+  if (!excluded && ShouldProbeTablebase(pos, depth))
+    if (const std::optional<TablebaseValue> tb = ProbeTablebase(pos, ply);
+        tb && (tb->bound == BOUND_EXACT || (tb->bound == BOUND_LOWER ? tb->score >= beta : tb->score < beta))) {
+      StoreTransTable(tableKey, tb->score, std::min(depth + TB_STORE_EXTRA_DEPTH, MAX_STORED_DEPTH), tb->bound, 0, 0,
+                      ply);
+      return tb->score;
+    }
+  // 7. Static evaluation.
   const int eval = Evaluate(pos);
   pos.staticEval = eval;
-  // 7. A side far ahead against no queen and no pawn about to promote needs less depth.
+  // 8. A side far ahead against no queen and no pawn about to promote needs less depth.
   if (depth >= WINNING_SIDE_MIN_DEPTH && !pos.inCheck && eval > WINNING_EVAL && !pos.pieces[them][QUEEN] &&
       !(pos.pieces[them][PAWN] & PromoRank[them]))
     depth -= ONE_PLY;
-  // 8. The estimate refined by the table's bound.
+  // 9. The estimate refined by the table's bound.
   int refined = eval;
   if (tableBound == BOUND_EXACT)
     refined = tableScore;
@@ -148,10 +158,10 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   else if (tableBound == BOUND_UPPER)
     refined = std::min(eval, tableScore);
 
-  // 9-11. Pruning before the moves.
+  // 10-12. Pruning before the moves.
   if (!afterNull && !pos.inCheck && std::abs(beta) <= MATE_THRESHOLD &&
       !(refined < beta - PRUNING_SLACK && cutFlag == 0)) {
-    // 9. Static null move: far enough above beta, allowing for what the opponent threatens.
+    // 10. Static null move: far enough above beta, allowing for what the opponent threatens.
     if (depth < NULL_MOVE_DEPTH && !nearRule) {
       const SearchParams& p = searchParams;
       if (refined > beta + p.selectivityBaseMargin + STATIC_NULL_SURE_STEPS * p.selectiveIncrement +
@@ -163,7 +173,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
           refined - STATIC_NULL_BASE - (depth - ONE_PLY) * p.selectiveIncrement - threatMargin[threatIndex];
       if (static_cast<int>(margin) >= beta) return beta;
     }
-    // 10. Null move, verified at larger depths.
+    // 11. Null move, verified at larger depths.
     bool nullFailed = false;
     if (depth >= NULL_MOVE_DEPTH && (depth < MULTI_CUT_DEPTH || !searchParams.mcExclusive) &&
         HasPiecesBesidesPawns(pos, s) && refined >= beta) {
@@ -183,14 +193,14 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       }
       nullFailed = true;
     }
-    // 11. Multi-cut at the largest depths.
+    // 12. Multi-cut at the largest depths.
     if (depth >= MULTI_CUT_DEPTH && (nullFailed || searchParams.mcExclusive)) {
       if (MultiCut(pos, beta, depth, ply, hashMove, excluded)) return beta;
       if (stopFlag) return 0;
     }
   }
 
-  // 12. Razoring (only captures and checks for a side far below beta), or the picker.
+  // 13. Razoring (only captures and checks for a side far below beta), or the picker.
   MovePicker picker;
   int best = -INFINITE_SCORE;
   bool razoring = false;
@@ -215,9 +225,9 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
   bool futilityRecorded = false;
   Position child;
   for (Move move; (move = NextMove(picker)) != 0;) {
-    // 13. Moves not searched here.
+    // 14. Moves not searched here.
     if (move == excluded || SkippedUnderPromotion(pos, move)) continue;
-    // 14. Make it.
+    // 15. Make it.
     if (!MakeLegalMove(pos, child, move)) continue;
     ++movesSearched;
     int value;
@@ -226,10 +236,10 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
     const int from = MoveFrom(move);
     const int to = MoveTo(move);
     if (IsRepetition(child)) {
-      // 15. A repetition takes the draw score without a search.
+      // 16. A repetition takes the draw score without a search.
       value = RepetitionScore(ply);
     } else {
-      // 16. Quiet moves are remembered for the history and gain updates.
+      // 17. Quiet moves are remembered for the history and gain updates.
       const int pieceType = PieceTypeOn(pos, s, from);
       QuietMove* quiet = nullptr;
       if (!tactical) {
@@ -238,7 +248,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
         quiet = &quiets[quietCount++];
         *quiet = {pieceType, from, to, 0, false};
       }
-      // 17. Extensions: a single reply to check, a check, a capture that may turn the score.
+      // 18. Extensions: a single reply to check, a check, a capture that may turn the score.
       int extension = 0;
       bool noReduce = false;
       if (searchParams.useExtensions) {
@@ -257,7 +267,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       }
       const int newDepth = depth + extension;
       const int gain = thread.gainTable[s][pieceType][from][to];
-      // 18. Futility and move-count pruning of quiet moves near the leaves.
+      // 19. Futility and move-count pruning of quiet moves near the leaves.
       if (newDepth < FUTILITY_DEPTH && !nearRule && move != hashMove && !tactical && !child.inCheck &&
           best > MATED_SCORE_LIMIT && !noReduce) {
         const int plies = newDepth / ONE_PLY;
@@ -280,7 +290,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
         }
         if (prune) continue;
       }
-      // 19. Late-move reductions: a quiet move late in the list first gets a shallower search.
+      // 20. Late-move reductions: a quiet move late in the list first gets a shallower search.
       child.staticEval = NOT_EVALUATED;
       Move childBest;
       bool done = false;
@@ -299,7 +309,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
           done = value < beta;
         }
       }
-      // 20. The full search.
+      // 21. The full search.
       if (!done) {
         value = -SearchZW(child, 1 - beta, newDepth - ONE_PLY, ply + 1, childBest, 0, 0);
         if (stopFlag) return 0;
@@ -310,7 +320,7 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
       }
     }
     ++reached;
-    // 21. A better value; a cut-off ends the node.
+    // 22. A better value; a cut-off ends the node.
     if (value > best) {
       best = value;
       if (value >= beta) {
@@ -327,11 +337,11 @@ int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move e
     }
   }
   if (stopFlag) return 0;
-  // 22. No move got a value: mate, stalemate, or everything pruned (then best stands).
+  // 23. No move got a value: mate, stalemate, or everything pruned (then best stands).
   if (reached == 0 && !futilityRecorded && !razoring) best = pos.inCheck ? ply - MATE_VALUE : 0;
-  // 23. The history learns from a quiet cut-off.
+  // 24. The history learns from a quiet cut-off.
   if (cutQuiet >= 0) UpdateAfterQuietCut(s, quiets, quietCount, cutQuiet, depth);
-  // 24. The table keeps the result (not that of a search with a move left out).
+  // 25. The table keeps the result (not that of a search with a move left out).
   if (!excluded) {
     if (best < beta)
       StoreTransTable(tableKey, best, depth, BOUND_UPPER, 0, 0, ply);

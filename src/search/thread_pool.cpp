@@ -106,6 +106,12 @@ std::uint64_t TotalNodes() {
   return total;
 }
 
+std::uint64_t TotalTbHits() {
+  std::uint64_t total = mainThread.tbHits.load(std::memory_order_relaxed);
+  for (std::size_t i = 0; i < participating; ++i) total += helpers[i]->search.tbHits.load(std::memory_order_relaxed);
+  return total;
+}
+
 void ForEachThread(void (*visit)(SearchThread& thread, EvalCaches& caches)) {
   visit(mainThread, mainEvalCaches);
   for (const auto& helper : helpers) visit(helper->search, helper->caches);
@@ -115,6 +121,7 @@ void HelperSearch(SearchThread& thread, int number, const HelperJob& work) {
   ClearKillers(thread);
   if (work.newGame) ClearHistory(thread);
   thread.nodes.store(0, std::memory_order_relaxed);
+  thread.tbHits.store(0, std::memory_order_relaxed);
   thread.pollCounter = 0;
   Position root = work.root;
   std::array<int, MAX_ITERATION + 1> scores{};

@@ -22,8 +22,7 @@ HashData Unpack(std::uint64_t word) {
   // The depth's sign bit is bit 11 of its field.
   const int depth = static_cast<int>((word >> 32 & DEPTH_BITS) ^ 0x800) - 0x800;
   return {static_cast<std::int16_t>(word & 0xFFFF), static_cast<std::uint16_t>(word >> 16),
-          static_cast<std::int16_t>(depth), static_cast<std::uint8_t>(word >> 48),
-          static_cast<std::uint8_t>(word >> 56)};
+          static_cast<std::int16_t>(depth), static_cast<std::uint8_t>(word >> 48), static_cast<std::uint8_t>(word >> 56)};
 }
 
 // Written in this epoch (an empty word is of none).
@@ -50,11 +49,11 @@ void Write(HashEntry& entry, std::uint64_t key, const HashData& data) {
 
 bool IsCurrent(const HashData& data) { return data.generation == transTable.generation; }
 
-// Mate distances are stored relative to the node so that a transposition at another ply
-// reads the right distance.
+// Mate and tablebase distances are stored relative to the node so that a transposition at
+// another ply reads the right distance.
 int ScoreToTable(int score, int ply) {
-  if (score >= MATE_THRESHOLD) return score + ply;
-  if (score <= -MATE_THRESHOLD) return score - ply;
+  if (score > DISTANCE_SCORE) return score + ply;
+  if (score < -DISTANCE_SCORE) return score - ply;
   return score;
 }
 

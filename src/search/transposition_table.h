@@ -61,9 +61,9 @@ struct TransTable {
   // 0..EPOCHS-1, advanced by each clear: what earlier epochs wrote reads as empty, so that a
   // clear costs nothing until the epochs wrap around, when the memory is zeroed.
   std::uint32_t epoch;
-  HashCluster* storage;     // clusterCount clusters, 2 MB aligned; null without a table
-  bool firstSearch;         // set at program start, dropped by the first NewSearch with a table
-  std::atomic<bool> clean;  // every entry is known to be empty: a clear has nothing to do
+  HashCluster* storage;        // clusterCount clusters, 2 MB aligned; null without a table
+  bool firstSearch;            // set at program start, dropped by the first NewSearch with a table
+  std::atomic<bool> clean;     // every entry is known to be empty: a clear has nothing to do
 };
 
 // Resized by ResizeTransTable (start-up and the Hash option), cleared by ClearTransTable
@@ -123,9 +123,14 @@ inline void PrefetchTransTable(std::uint64_t key) {
 // Nothing without a table.
 void StoreTransTable(std::uint64_t key, int score, int depth, int bound, Move move, int cutFlag, int ply);
 
+// Scores at or beyond this are counted from the storing node in the table: mates and
+// tablebase results, whose distance a transposition at another ply must read right. Every
+// evaluation lies below it.
+constexpr int DISTANCE_SCORE = 30000;
+
 // A stored score counted from the root again, for a node at `ply`.
 constexpr int ScoreFromTable(int score, int ply) {
-  if (score >= MATE_THRESHOLD) return score - ply;
-  if (score <= -MATE_THRESHOLD) return score + ply;
+  if (score > DISTANCE_SCORE) return score - ply;
+  if (score < -DISTANCE_SCORE) return score + ply;
   return score;
 }

@@ -23,6 +23,7 @@ int moveOverheadMs = 0;
 int ponderOption = 1;
 int threadCount = 1;
 int chess960Option = 0;
+std::array<char, 4096> syzygyPath = {"<empty>"};
 int hardC = 20;
 int lmrHalfPlyRange = 21;
 int staticMixPercentage = 15;
@@ -120,15 +121,28 @@ void SetHash(const EngineOption&, const OptionText& text) {
   }
 }
 
-void SetBookFile(const EngineOption&, const OptionText& text) {
-  if (text.value.size() >= bookFileName.size()) {
-    std::printf("info string book file name longer than %zu characters, ignored\n", bookFileName.size() - 1);
-    return;
+// Copies a string option's value into its buffer; false (with a reply) when it does not fit.
+bool CopyText(const OptionText& text, std::array<char, 4096>& buffer) {
+  if (text.value.size() >= buffer.size()) {
+    std::printf("info string %s longer than %zu characters, ignored\n", text.name.c_str(), buffer.size() - 1);
+    return false;
   }
-  std::copy(text.value.begin(), text.value.end(), bookFileName.begin());
-  bookFileName[text.value.size()] = '\0';
+  std::copy(text.value.begin(), text.value.end(), buffer.begin());
+  buffer[text.value.size()] = '\0';
+  return true;
+}
+
+void SetBookFile(const EngineOption&, const OptionText& text) {
+  if (!CopyText(text, bookFileName)) return;
   std::printf("info string book file is %s\n", bookFileName.data());
   OpenBook();
+}
+
+// An empty value means none, as "<empty>" does.
+void SetSyzygyPath(const EngineOption&, const OptionText& text) {
+  if (!CopyText(text, syzygyPath)) return;
+  if (text.value.empty()) CopyText({text.name, "<empty>", "<empty>"}, syzygyPath);
+  LoadTablebases(syzygyPath.data());
 }
 
 // "razor": the numbers given fill the table from its start; the last one repeats to its end.
@@ -174,7 +188,7 @@ using enum OptionType;
 
 }  // namespace
 
-const std::array<EngineOption, 38> ENGINE_OPTIONS = {{
+const std::array<EngineOption, 42> ENGINE_OPTIONS = {{
     // Announced, in the order of the "uci" list. Ponder and Hash show their load-time
     // defaults whatever their current values.
     {.name = "Ponder", .type = CHECK, .set = SetCheck, .value = &ponderOption, .changed = LogPonder, .announced = 1},
@@ -219,6 +233,20 @@ const std::array<EngineOption, 38> ENGINE_OPTIONS = {{
      .changed = StartThreads},
     // Chess960 castling in the positions set up from now on.
     {.name = "UCI_Chess960", .type = CHECK, .set = SetCheck, .value = &chess960Option},
+    {.name = "SyzygyPath", .type = STRING, .set = SetSyzygyPath, .text = syzygyPath.data()},
+    {.name = "SyzygyProbeDepth",
+     .type = SPIN,
+     .set = SetInteger,
+     .value = &searchParams.syzygyProbeDepth,
+     .min = 1,
+     .max = 100},
+    {.name = "Syzygy50MoveRule", .type = CHECK, .set = SetCheck, .value = &searchParams.syzygy50MoveRule},
+    {.name = "SyzygyProbeLimit",
+     .type = SPIN,
+     .set = SetInteger,
+     .value = &searchParams.syzygyProbeLimit,
+     .min = 0,
+     .max = 7},
     // Tuning parameters, taken but not announced.
     {.name = "move number futility constant",
      .type = HIDDEN,

@@ -20,6 +20,7 @@ extern int moveOverheadMs;                   // "Move Overhead", milliseconds
 extern int ponderOption;                     // "Ponder", 0/1; the GUI decides whether to ponder
 extern int threadCount;                      // "Threads": search threads, the main one included
 extern int chess960Option;                   // "UCI_Chess960", 0/1: how "position" reads castling
+extern std::array<char, 4096> syzygyPath;    // "SyzygyPath": tablebase folders separated by ':', as given
 
 // Tuning parameters that "setoption" accepts but nothing reads: kept so that settings
 // files written for them load without complaint.
@@ -61,7 +62,7 @@ struct EngineOption {
 };
 
 // Announced options first, in the order "uci" lists them; then the tuning parameters.
-extern const std::array<EngineOption, 38> ENGINE_OPTIONS;
+extern const std::array<EngineOption, 42> ENGINE_OPTIONS;
 
 // The row whose name, in lower case, is `name` (already lower case); null when none.
 const EngineOption* FindOption(std::string_view name);

@@ -96,6 +96,7 @@ int Think(Position& root, const SearchRequest& request) {
   main.easyMove = 0;
   iterationScores.fill(0);
   main.nodes.store(0, std::memory_order_relaxed);
+  main.tbHits.store(0, std::memory_order_relaxed);
   LeaveHelpersOut();
 
   // No legal move: the result is known.
@@ -113,10 +114,15 @@ int Think(Position& root, const SearchRequest& request) {
   // The book is for the standard game.
   const Move bookMove = legalCount > 0 && !infinite && allMoves && !root.chess960 ? ProbeBook(root) : 0;
   mainPv[0] = bookMove;
+  // A root in the tablebases searches only the moves that keep its result (and its lines
+  // show that result).
+  RootMoveSet allowed = request.allowed;
+  rootTablebase = {};
+  if (legalCount > 0) KeepBestTablebaseMoves(root, allowed);
   for (int d = 1; legalCount > 0 && bookMove == 0 && d <= request.depthCap; ++d) {
     if (!quietSearch) std::printf("info depth %d\n", d);
     const int depth = ONE_PLY * d + (searchParams.addHalfPly ? 1 : 0);
-    RootMoveSet open = request.allowed;
+    RootMoveSet open = allowed;
     int lines = 0;
     for (;;) {
       PvLine pv{};
@@ -179,7 +185,7 @@ int Think(Position& root, const SearchRequest& request) {
     // The helpers search the same root from here on, until the main thread ends the search.
     // They join after the first iteration, which no limit may cut short: until then nothing
     // would hold them to a node limit either.
-    if (d == 1 && request.threads > 1) StartHelpers({root, request.allowed, request.depthCap, newGame});
+    if (d == 1 && request.threads > 1) StartHelpers({root, allowed, request.depthCap, newGame});
   }
   // Finish.
   LogMessage("Total move time %8.1f\n", std::max(Clock() - start, 0.0));

@@ -167,6 +167,8 @@ TEST_F(TransTableTest, StoredFieldsAreFoundUnderTheFullKeyOnly) {
   EXPECT_FALSE(ProbeTransTable(Key(1) ^ 1ULL << 13));  // other cluster
 }
 
+// Mate and tablebase scores are stored from the node and read back from the root; the largest
+// evaluation is neither.
 TEST_F(TransTableTest, MateScoresAreStoredFromTheNodeAndReadBackFromTheRoot) {
   StoreTransTable(Key(1), 31990, 4, BOUND_LOWER, G1F3, 0, 7);
   EXPECT_EQ(ProbeTransTable(Key(1))->score, 31997);
@@ -174,9 +176,14 @@ TEST_F(TransTableTest, MateScoresAreStoredFromTheNodeAndReadBackFromTheRoot) {
   StoreTransTable(Key(2), -31900, 4, BOUND_UPPER, 0, 0, 10);
   EXPECT_EQ(ProbeTransTable(Key(2))->score, -31910);
   EXPECT_EQ(ScoreFromTable(-31910, 10), -31900);
-  StoreTransTable(Key(3), 31799, 4, BOUND_LOWER, G1F3, 0, 7);  // not a mate score
-  EXPECT_EQ(ProbeTransTable(Key(3))->score, 31799);
-  EXPECT_EQ(ScoreFromTable(31799, 7), 31799);
+  StoreTransTable(Key(3), 30000, 4, BOUND_LOWER, G1F3, 0, 7);  // an evaluation
+  EXPECT_EQ(ProbeTransTable(Key(3))->score, 30000);
+  EXPECT_EQ(ScoreFromTable(-30000, 7), -30000);
+  StoreTransTable(Key(3), 30993, 4, BOUND_LOWER, G1F3, 0, 7);  // a tablebase win seen at ply 7
+  EXPECT_EQ(ProbeTransTable(Key(3))->score, 31000);
+  EXPECT_EQ(ScoreFromTable(31000, 3), 30997);
+  StoreTransTable(Key(3), -30993, 4, BOUND_UPPER, G1F3, 0, 7);
+  EXPECT_EQ(ProbeTransTable(Key(3))->score, -31000);
   StoreTransTable(Key(3), 31800, 4, BOUND_LOWER, G1F3, 0, 2);  // the smallest mate scores
   EXPECT_EQ(ProbeTransTable(Key(3))->score, 31802);
   StoreTransTable(Key(3), -31800, 4, BOUND_UPPER, G1F3, 0, 2);
