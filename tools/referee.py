@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Self-play referee: plays games between two UCI engines with real clocks and reports time
-forfeits, illegal moves, crashes and hangs, and the largest share of its remaining clock that
-any single move used.
+forfeits, illegal moves, crashes and hangs, the largest share of its remaining clock that any
+single move used, and the principal variations that are not lines the game could take (an
+illegal move, or a move after mate, stalemate, threefold repetition or the fifty-move rule,
+counting the game's own positions).
 
 Games start from the positions of an EPD file, each played twice with colours swapped. Only
 mate, stalemate, threefold repetition, the fifty-move rule and insufficient material end a
@@ -12,11 +14,14 @@ reading "bestmove" is charged, and a clock that runs below zero loses on time.
 Usage: tools/referee.py [--engine PATH] [--opponent PATH] [--games N] [--tc SECONDS+INCREMENT]
                         [--openings EPD] [--concurrency K] [--hash MB]
                         [--engine-option NAME=VALUE ...] [--opponent-option NAME=VALUE ...] [--chess960]
+                        [--engine-to-move] [--each-game]
 Example: tools/referee.py --engine build/sarvik --games 200 --tc 1+0.01 --concurrency 2
          tools/referee.py --games 200 --tc 10+0.1 --engine-option Threads=2   (2 threads v 1)
 The result is also given as the first engine's Elo difference with its 95% error margin.
 With --chess960 both engines (and the referee's own move oracle) play Fischer Random chess
-(UCI_Chess960), from tools/openings960.epd unless --openings says otherwise.
+(UCI_Chess960), from tools/openings960.epd unless --openings says otherwise. With
+--engine-to-move each start position is played once, the engine taking the side to move (to
+see it convert won positions).
 """
 import argparse
 import math
@@ -151,12 +156,15 @@ class Stats:
 
 
 def play_game(players, names, start_fen, base, increment, oracle, stats, label):
-    """players[0] plays White. Returns (result for White: 1, 0.5, 0), ending, fault, faulty index."""
+    """players[0] plays White. Returns (result for White: 1, 0.5, 0), ending, fault, faulty index,
+    and the plies played."""
     for player in players:
         player.new_game()
     lines = []  # (who sent it, the position, the positions seen before it, a PV sent there)
+    moves = []
     try:
-        return play_moves(players, names, start_fen, base, increment, oracle, stats, label, lines)
+        return play_moves(players, names, start_fen, base, increment, oracle, stats, label, lines, moves) + (
+            len(moves),)
     finally:
         check_pvs(oracle, lines, stats, label)
 
@@ -175,9 +183,8 @@ def check_pvs(oracle, lines, stats, label):
                           flush=True)
 
 
-def play_moves(players, names, start_fen, base, increment, oracle, stats, label, pv_lines):
+def play_moves(players, names, start_fen, base, increment, oracle, stats, label, pv_lines, moves):
     fen = start_fen
-    moves = []
     clocks = [base, base]
     seen = {}
     halfmove = 0
@@ -258,15 +265,19 @@ def worker(jobs, args, stats, base, increment):
                 if not jobs:
                     return
                 number, fen = jobs.pop(0)
-            engine_white = number % 2 == 0
+            engine_white = fen.split()[1] == "w" if args.engine_to_move else number % 2 == 0
             players = [engine, opponent] if engine_white else [opponent, engine]
             names = ["engine", "opponent"] if engine_white else ["opponent", "engine"]
             label = "game %d" % (number + 1)
-            white_score, ending, fault, faulty = play_game(players, names, fen, base, increment, oracle, stats,
-                                                           label)
+            white_score, ending, fault, faulty, plies = play_game(players, names, fen, base, increment, oracle,
+                                                                  stats, label)
             score = white_score if engine_white else 1.0 - white_score
             result = "win" if score == 1.0 else "loss" if score == 0.0 else "draw"
             stats.record(result, ending, fault, names[faulty] if fault else None)
+            if args.each_game:
+                print("%s: the engine (%s) %s by %s in %d plies, from %s" % (
+                    label, "White" if engine_white else "Black", {"win": "won", "loss": "lost", "draw": "drew"}[result],
+                    ending, plies, fen), flush=True)
             if stats.games % 10 == 0:
                 print("%d games: +%d =%d -%d" % (stats.games, stats.score["win"], stats.score["draw"],
                                                  stats.score["loss"]), flush=True)
@@ -305,13 +316,20 @@ def main():
     parser.add_argument("--engine-option", action="append", default=[], help="NAME=VALUE, for the first engine")
     parser.add_argument("--opponent-option", action="append", default=[], help="NAME=VALUE, for the opponent")
     parser.add_argument("--chess960", action="store_true", help="Fischer Random chess")
+    parser.add_argument("--engine-to-move", action="store_true",
+                        help="the engine plays the side to move of each start position, one game each "
+                             "(for positions won for that side)")
+    parser.add_argument("--each-game", action="store_true", help="a line for every game: result, ending, length")
     args = parser.parse_args()
     if args.openings is None:
         args.openings = os.path.join(HERE, "openings960.epd" if args.chess960 else "openings.epd")
     base, increment = parse_tc(args.tc)
     with open(args.openings) as source:
         openings = [" ".join(l.split()[:4]) + " 0 1" for l in source if len(l.split()) >= 4]
-    jobs = [(n, openings[(n // 2) % len(openings)]) for n in range(args.games)]
+    if args.engine_to_move:
+        jobs = [(n, openings[n % len(openings)]) for n in range(args.games)]
+    else:
+        jobs = [(n, openings[(n // 2) % len(openings)]) for n in range(args.games)]
     stats = Stats()
     started = time.time()
     threads = [threading.Thread(target=worker, args=(jobs, args, stats, base, increment))
