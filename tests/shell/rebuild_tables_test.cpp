@@ -47,7 +47,7 @@ class RebuildTablesTest : public testing::Test {
     Position root;
     ASSERT_EQ(SetupFromFen(root, "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"), FenStatus::OK);
     SearchRequest request{};
-    request.depthCap = 9;
+    request.depthCap = 12;  // long enough for the helpers, which join after the first iteration
     request.budget = 1e6;
     request.hardLimit = 1e6;
     request.allowed = AllLegalMoves(root);
