@@ -8,6 +8,7 @@
 #include "search/score.h"
 #include "search/search_thread.h"
 #include "search/tablebase.h"
+#include "search/transposition_table.h"
 #include "shell/search_control.h"
 
 Move lastPvHead;
@@ -34,15 +35,11 @@ void PrintPvInfo(int depth, double seconds, std::uint64_t nodes, int score, cons
   ScoreText(ShownRootScore(score), scoreText);
   const int milliseconds = static_cast<int>(std::min(seconds * 1000.0, 2.0e9));
   const auto nps = static_cast<std::uint64_t>(static_cast<double>(nodes) / std::max(seconds, MIN_ELAPSED_SECONDS));
-  if (multiPvLine > 0)
-    std::printf("info multipv %d score %s depth %d time %d nodes %" PRIu64 " nps %" PRIu64, multiPvLine,
-                scoreText.data(), depth, milliseconds, nodes, nps);
-  else
-    std::printf("info depth %d time %d nodes %" PRIu64 " score %s nps %" PRIu64, depth, milliseconds, nodes,
-                scoreText.data(), nps);
-  // Only while tables are loaded, so that the lines stay as they were without them.
-  if (tablebasePieces != 0) std::printf(" tbhits %" PRIu64, TotalTbHits());
-  std::printf(" pv ");
+  // The fields in the order GUIs and peers use.
+  std::printf("info depth %d seldepth %d", depth, std::max(MaxSelDepth(), 1));
+  if (multiPvLine > 0) std::printf(" multipv %d", multiPvLine);
+  std::printf(" score %s nodes %" PRIu64 " nps %" PRIu64 " hashfull %d tbhits %" PRIu64 " time %d pv ",
+              scoreText.data(), nodes, nps, HashFullPermille(), TotalTbHits(), milliseconds);
   PrintPvMoves(pv);
   std::printf("\n");
   std::fflush(stdout);

@@ -18,12 +18,11 @@ void ScoreText(int score, ScoreTextBuffer& text);
 // The moves of a line in coordinate notation, separated by blanks.
 void PrintPvMoves(const PvLine& pv);
 
-// One line with a principal variation: "info depth D time T nodes N score S nps X pv ..."
-// or, for MultiPV line `multiPvLine` (1 up), "info multipv K score S depth D time T nodes N
-// nps X pv ..."; while tablebases are loaded "tbhits H" comes before "pv". At a root in the
-// tables the score shows the tables' result (ShownRootScore). A line of MultiPV 1 or without a number is the one a GUI
-// shows as the engine's choice: its first move is remembered. `seconds` is the time since the search started (at least
-// MIN_ELAPSED_SECONDS for the rate).
+// One line with a principal variation: "info depth D seldepth S [multipv K] score S nodes N
+// nps X hashfull H tbhits T time MS pv ...", "multipv K" for MultiPV line `multiPvLine` (1 up).
+// At a root in the tables the score shows the tables' result (ShownRootScore). A line of MultiPV 1 or without a number
+// is the one a GUI shows as the engine's choice: its first move is remembered. `seconds` is the time since the search
+// started (at least MIN_ELAPSED_SECONDS for the rate).
 void PrintPvInfo(int depth, double seconds, std::uint64_t nodes, int score, const PvLine& pv, int multiPvLine = 0);
 
 // First move of the last line PrintPvInfo remembered; the think driver clears it at the start

@@ -32,8 +32,9 @@ int Quiesce(Position& pos, int alpha, int beta, int depth, int ply, Move& bestMo
   SearchThread& thread = *searchThread;
   assert(alpha < beta);  // a window with room for a score
   assert(ply >= 0 && ply <= MAX_SEARCH_PLY && depth <= 0);
-  // 1. Stop flag and input poll.
+  // 1. Stop flag and input poll; the ply reached, for the progress lines.
   if (PollStops()) return 0;
+  NoteSelDepth(thread, ply);
   bestMove = 0;
   // 2. The fifty-move rule: a draw, scored as a repetition is, unless mated here.
   if (IsFiftyMoveDraw(pos)) return RepetitionScore(ply);

@@ -39,8 +39,9 @@ int SearchPV(Position& pos, int alpha, int beta, int depth, int ply, Move& bestM
   assert(alpha < beta);  // a window with room for a score
   assert(ply >= 0 && ply <= MAX_SEARCH_PLY);
   pv[0] = 0;
-  // 1. Stop flag and input poll.
+  // 1. Stop flag and input poll; the ply reached, for the progress lines.
   if (PollStops()) return 0;
+  NoteSelDepth(thread, ply);
   bestMove = 0;
   // 2. The fifty-move rule: a draw, scored as a repetition is, unless mated here; the line
   // ends here.

@@ -43,6 +43,9 @@ struct SearchThread {
   // Tablebase probes of this thread's current search that found the position, written and read
   // like the node count.
   std::atomic<std::uint64_t> tbHits{};
+  // The deepest ply a node of this thread's current iteration stood at, for the progress
+  // lines; written by its own thread only.
+  std::atomic<int> selDepth{};
   // Node entries, which pace the polls; and the main thread's clock reading at which it next
   // reads its input.
   std::uint32_t pollCounter{};
@@ -65,3 +68,10 @@ extern std::atomic<int> stopFlag;
 std::uint64_t TotalNodes();
 // Its tablebase hits, over every thread.
 std::uint64_t TotalTbHits();
+// The deepest ply of the threads' current iterations.
+int MaxSelDepth();
+
+// Notes that a node of the running thread stands at `ply`.
+inline void NoteSelDepth(SearchThread& thread, int ply) {
+  if (ply > thread.selDepth.load(std::memory_order_relaxed)) thread.selDepth.store(ply, std::memory_order_relaxed);
+}

@@ -103,8 +103,9 @@ bool MultiCut(Position& pos, int beta, int depth, int ply, Move hashMove, Move e
 int SearchZW(Position& pos, int beta, int depth, int ply, Move& bestMove, Move excluded, int afterNull) {
   SearchThread& thread = *searchThread;
   assert(ply >= 0 && ply <= MAX_SEARCH_PLY);
-  // 1. Stop flag and input poll.
+  // 1. Stop flag and input poll; the ply reached, for the progress lines.
   if (PollStops()) return 0;
+  NoteSelDepth(thread, ply);
   bestMove = 0;
   // 2. The fifty-move rule: a draw, scored as a repetition is, unless mated here.
   if (IsFiftyMoveDraw(pos)) return RepetitionScore(ply);

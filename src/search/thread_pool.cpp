@@ -1,6 +1,7 @@
 // The helper threads: their records, the job they share, and their waits between searches.
 #include "search/thread_pool.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,13 @@ std::uint64_t TotalTbHits() {
   return total;
 }
 
+int MaxSelDepth() {
+  int deepest = mainThread.selDepth.load(std::memory_order_relaxed);
+  for (std::size_t i = 0; i < participating; ++i)
+    deepest = std::max(deepest, helpers[i]->search.selDepth.load(std::memory_order_relaxed));
+  return deepest;
+}
+
 void ForEachThread(void (*visit)(SearchThread& thread, EvalCaches& caches)) {
   visit(mainThread, mainEvalCaches);
   for (const auto& helper : helpers) visit(helper->search, helper->caches);
@@ -130,6 +138,7 @@ void HelperSearch(SearchThread& thread, int number, const HelperJob& work) {
   const int deeper = number % 2;
   for (int d = 1; d <= work.depthCap && d <= MAX_ITERATION && !stopFlag; ++d) {
     const int iteration = d == 1 ? 1 : d + deeper;
+    thread.selDepth.store(0, std::memory_order_relaxed);
     const int depth = ONE_PLY * iteration + (searchParams.addHalfPly ? 1 : 0);
     const Window window = d >= ASPIRATION_ITERATION ? AspirationWindow(scores[d - 1], scores[d - 2], scores[d - 3])
                                                     : Window{-INFINITE_SCORE, INFINITE_SCORE};

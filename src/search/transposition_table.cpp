@@ -22,7 +22,8 @@ HashData Unpack(std::uint64_t word) {
   // The depth's sign bit is bit 11 of its field.
   const int depth = static_cast<int>((word >> 32 & DEPTH_BITS) ^ 0x800) - 0x800;
   return {static_cast<std::int16_t>(word & 0xFFFF), static_cast<std::uint16_t>(word >> 16),
-          static_cast<std::int16_t>(depth), static_cast<std::uint8_t>(word >> 48), static_cast<std::uint8_t>(word >> 56)};
+          static_cast<std::int16_t>(depth), static_cast<std::uint8_t>(word >> 48),
+          static_cast<std::uint8_t>(word >> 56)};
 }
 
 // Written in this epoch (an empty word is of none).
@@ -139,6 +140,18 @@ void NewSearch() {
     transTable.firstSearch = false;
   }
   transTable.generation = (transTable.generation + 1) % 256;
+}
+
+int HashFullPermille() {
+  constexpr std::uint64_t SAMPLE = 1000;
+  const std::uint64_t entries = std::min(SAMPLE, transTable.clusterCount * 4);
+  if (entries == 0) return 0;
+  std::uint64_t written = 0;
+  for (std::uint64_t i = 0; i < entries; ++i) {
+    const std::uint64_t data = Read(transTable.storage[i / 4].entries[i % 4], 0).data;
+    written += data != 0 && IsCurrent(Unpack(data));
+  }
+  return static_cast<int>(written * 1000 / entries);
 }
 
 std::optional<HashData> ProbeTransTable(std::uint64_t key) {

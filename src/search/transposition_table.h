@@ -61,9 +61,9 @@ struct TransTable {
   // 0..EPOCHS-1, advanced by each clear: what earlier epochs wrote reads as empty, so that a
   // clear costs nothing until the epochs wrap around, when the memory is zeroed.
   std::uint32_t epoch;
-  HashCluster* storage;        // clusterCount clusters, 2 MB aligned; null without a table
-  bool firstSearch;            // set at program start, dropped by the first NewSearch with a table
-  std::atomic<bool> clean;     // every entry is known to be empty: a clear has nothing to do
+  HashCluster* storage;     // clusterCount clusters, 2 MB aligned; null without a table
+  bool firstSearch;         // set at program start, dropped by the first NewSearch with a table
+  std::atomic<bool> clean;  // every entry is known to be empty: a clear has nothing to do
 };
 
 // Resized by ResizeTransTable (start-up and the Hash option), cleared by ClearTransTable
@@ -101,6 +101,10 @@ void ClearTransTable();
 // At each "go": the first search after start-up clears the table; every search advances the
 // generation (mod 256). Nothing without a table.
 void NewSearch();
+
+// Per mille of the entries written by this search (of this generation), counted over the
+// first 1000 entries (or all of a smaller table); 0 without a table.
+int HashFullPermille();
 
 // What the table holds for the key, read from the first entry of its cluster whose check
 // gives the key; none when there is no such entry (always none without a table).

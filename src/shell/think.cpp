@@ -122,6 +122,7 @@ int Think(Position& root, const SearchRequest& request) {
   for (int d = 1; legalCount > 0 && bookMove == 0 && d <= request.depthCap; ++d) {
     if (!quietSearch) std::printf("info depth %d\n", d);
     const int depth = ONE_PLY * d + (searchParams.addHalfPly ? 1 : 0);
+    main.selDepth.store(0, std::memory_order_relaxed);
     RootMoveSet open = allowed;
     int lines = 0;
     for (;;) {

@@ -159,11 +159,11 @@ TEST_F(SearchNodesTest, MultiPvReportsDistinctLinesBestFirst) {
   std::vector<int> scores;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("info multipv 1 ", 0) == 0) {
+    if (line.find(" multipv 1 ") != std::string::npos) {
       last.clear();
       scores.clear();
     }
-    if (line.rfind("info multipv ", 0) != 0) continue;
+    if (line.find(" multipv ") == std::string::npos) continue;
     const auto pv = line.find(" pv ");
     last.push_back(line.substr(pv + 4, line.find(' ', pv + 4) - pv - 4));
     const auto score = line.find("score cp ");

@@ -25,7 +25,7 @@ std::string BestMove(const std::string& out) {
 // The score text of the last completed iteration.
 std::string FinalScore(const std::string& out) {
   std::string score;
-  static const std::regex pattern(R"(^info depth \d+ time \d+ nodes \d+ score (\S+ -?\d+))");
+  static const std::regex pattern(R"(^info depth \d+ seldepth \d+ score (\S+ -?\d+))");
   for (const std::string& line : Lines(out)) {
     std::smatch match;
     if (std::regex_search(line, match, pattern)) score = match[1];
@@ -39,7 +39,7 @@ TEST(GoProcessTest, DepthSearchAnswersOnceWithAPonderMove) {
   const auto best = LinesStartingWith(run.out, "bestmove ");
   ASSERT_EQ(best.size(), 1U);
   EXPECT_TRUE(std::regex_match(best[0], std::regex("bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]")));
-  EXPECT_EQ(LinesStartingWith(run.out, "info depth 6 time").size() >= 1, true);
+  EXPECT_EQ(LinesStartingWith(run.out, "info depth 6 seldepth").size() >= 1, true);
   EXPECT_EQ(LinesStartingWith(run.out, "info nodes ").size(), 1U);
 }
 
@@ -224,7 +224,7 @@ TEST(GoProcessTest, InfiniteAndPonderWaitForTheirRelease) {
 TEST(GoProcessTest, EndOfInputFinishesOrStopsTheSearch) {
   // A finite search completes and answers; an infinite one stops at once and answers.
   EngineRun run = RunEngine("position startpos\ngo depth 7\n");
-  EXPECT_EQ(LinesStartingWith(run.out, "info depth 7 time").size() >= 1, true);
+  EXPECT_EQ(LinesStartingWith(run.out, "info depth 7 seldepth").size() >= 1, true);
   EXPECT_EQ(LinesStartingWith(run.out, "bestmove ").size(), 1U);
   EXPECT_EQ(run.exitCode, 0);
   run = RunEngine("position startpos\ngo infinite\n");

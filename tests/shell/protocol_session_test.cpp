@@ -228,13 +228,13 @@ TEST_F(ProtocolSessionTest, SetoptionDuringASearchTakesEffectAfterIt) {
   Send(engine, "setoption name Hash value 8");
   Send(engine, "stop");
   auto lines = Expect("bestmove");
-  for (const std::string& l : lines) EXPECT_EQ(l.rfind("info multipv", 0), std::string::npos) << l;
+  for (const std::string& l : lines) EXPECT_EQ(l.find(" multipv "), std::string::npos) << l;
   ExpectLegalBestMove(lines, line);
   lines = Expect("info string Hash table size is now 8 meg");
   Send(engine, "go depth 3");
   lines = Expect("bestmove");
   int multipvLines = 0;
-  for (const std::string& l : lines) multipvLines += l.rfind("info multipv 2 ", 0) == 0;
+  for (const std::string& l : lines) multipvLines += l.find(" multipv 2 ") != std::string::npos;
   EXPECT_GT(multipvLines, 0);
   ExpectLegalBestMove(lines, line);
 }
@@ -265,7 +265,7 @@ TEST_F(ProtocolSessionTest, TheBestmoveHeadsTheLastLineSent) {
     std::string lastPv;
     for (const std::string& l : output)
       if (l.find(" pv ") != std::string::npos &&
-          (l.rfind("info multipv", 0) != 0 || l.rfind("info multipv 1 ", 0) == 0))
+          (l.find(" multipv ") == std::string::npos || l.find(" multipv 1 ") != std::string::npos))
         lastPv = l.substr(l.find(" pv ") + 4);
     EXPECT_EQ(lastPv.substr(0, lastPv.find(' ')), Text(best)) << "round " << round;
   }
@@ -457,6 +457,38 @@ TEST_F(ProtocolSessionTest, HelperThreadsStopWithTheMainThread) {
   Send(engine, "go infinite");
   Expect("info depth 2");
   ExpectQuitWithoutBestmove();
+}
+
+// The value that follows `field` in an info line; -1 when the line has no such field.
+long long Field(const std::string& line, const std::string& field) {
+  const std::size_t at = line.find(" " + field + " ");
+  return at == std::string::npos ? -1 : std::stoll(line.substr(at + field.size() + 2));
+}
+
+// Every full line of a long search carries the fields GUIs show, in the field's order: the
+// selective depth at least the depth, and a table that fills as the search goes on.
+TEST_F(ProtocolSessionTest, ProgressLinesCarrySeldepthHashfullAndTbhits) {
+  Send(engine, "setoption name OwnBook value false");
+  Send(engine, "setoption name Hash value 1");
+  Send(engine, "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8");
+  Send(engine, "go infinite");
+  std::vector<std::string> lines = Expect("info depth 12", 60);
+  Send(engine, "stop");
+  const std::vector<std::string> rest = Expect("bestmove");
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  std::vector<long long> hashfull;
+  static const std::regex order(
+      R"(^info depth \d+ seldepth \d+ score (cp|mate) -?\d+ nodes \d+ nps \d+ hashfull \d+ tbhits 0 time \d+ pv .*)");
+  for (const std::string& l : lines) {
+    if (l.find(" pv ") == std::string::npos) continue;
+    EXPECT_TRUE(std::regex_match(l, order)) << l;
+    EXPECT_GE(Field(l, "seldepth"), Field(l, "depth")) << l;
+    hashfull.push_back(Field(l, "hashfull"));
+    EXPECT_GE(hashfull.back(), 0) << l;
+    EXPECT_LE(hashfull.back(), 1000) << l;
+  }
+  ASSERT_GE(hashfull.size(), 10U);
+  EXPECT_LT(hashfull.front(), hashfull.back());
 }
 
 TEST_F(ProtocolSessionTest, QuitDuringASearchEndsAtOnceWithoutBestmove) {

@@ -1,5 +1,5 @@
 // The tablebase options over a pipe: what setting SyzygyPath replies, searches from positions in
-// the tables keeping their result, and tbhits in the progress lines only while tables are loaded.
+// the tables keeping their result, and the probes counted in the progress lines.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -61,13 +61,14 @@ TEST_F(SyzygyProcessTest, SearchesFromTheTablesKeepTheResult) {
     const EngineRun run =
         RunEngine("setoption name OwnBook value false\n" + TABLES + "position fen " + fen + "\ngo movetime 200\n");
     EXPECT_EQ(Best(run.out), move) << fen;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex(std::string("score ") + score + " nps \\d+ tbhits [1-9]")))
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(std::string("score ") + score + " nodes .* tbhits [1-9]")))
         << fen << "\n"
         << run.out;
   }
-  // Without tables the same searches print no tbhits.
+  // Without tables the same search counts none.
   const EngineRun bare = RunEngine("position fen 8/8/8/3k4/8/8/3KP3/8 w - - 0 1\ngo depth 6\n");
-  EXPECT_EQ(bare.out.find("tbhits"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(bare.out, std::regex("depth 6 seldepth .* tbhits 0 time")));
+  EXPECT_EQ(bare.out.find("tbhits 1"), std::string::npos);
   EXPECT_NE(bare.out.find("bestmove "), std::string::npos);
 }
 
