@@ -13,14 +13,11 @@ does not depend on the order of the suite. By default each position is searched 
 "go movetime", so the engine may stop early once its best move looks settled. With --infinite it searches with "go infinite" and gets "stop" after
 the given time, so every position gets exactly that much thinking.
 """
-import re
 import subprocess
 import sys
 import time
 
-from uci_engine import board_of
-
-SAN = re.compile(r"^([NBRQK])?([a-h])?([1-8])?x?([a-h][1-8])(?:=?([NBRQ]))?$")
+from pgn import san_to_moves
 
 
 class Engine:
@@ -63,33 +60,6 @@ class Engine:
     def quit(self):
         self.send("quit")
         self.process.wait()
-
-
-def san_to_moves(san, fen, legal):
-    """The legal coordinate moves a SAN text can mean."""
-    san = san.rstrip("+#!?")
-    board = board_of(fen.split()[0])
-    white = fen.split()[1] == "w"
-    if san in ("O-O", "0-0", "O-O-O", "0-0-0"):
-        rank = "1" if white else "8"
-        return [m for m in legal if m == "e%sg%s" % (rank, rank) or m == "e%sc%s" % (rank, rank)
-                if (m[2] == "g") == (len(san) == 3)]
-    match = SAN.match(san)
-    if not match:
-        return []
-    piece, from_file, from_rank, destination, promotion = match.groups()
-    piece = piece or "P"
-    found = []
-    for move in legal:
-        mover = board.get(move[:2], "")
-        if move[2:4] != destination or mover.upper() != piece or mover.isupper() != white:
-            continue
-        if from_file and move[0] != from_file or from_rank and move[1] != from_rank:
-            continue
-        if (promotion or "").lower() != move[4:5]:
-            continue
-        found.append(move)
-    return found
 
 
 def operations(text):

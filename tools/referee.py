@@ -14,7 +14,7 @@ reading "bestmove" is charged, and a clock that runs below zero loses on time.
 Usage: tools/referee.py [--engine PATH] [--opponent PATH] [--games N] [--tc SECONDS+INCREMENT]
                         [--openings EPD] [--concurrency K] [--hash MB]
                         [--engine-option NAME=VALUE ...] [--opponent-option NAME=VALUE ...] [--chess960]
-                        [--engine-to-move] [--each-game]
+                        [--engine-to-move] [--each-game] [--pgn FILE]
 Example: tools/referee.py --engine build/sarvik --games 200 --tc 1+0.01 --concurrency 2
          tools/referee.py --games 200 --tc 10+0.1 --engine-option Threads=2   (2 threads v 1)
 The result is also given as the first engine's Elo difference with its 95% error margin.
@@ -30,10 +30,12 @@ import sys
 import threading
 import time
 
+import pgn
 from uci_engine import Engine, Failure, Oracle, board_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAX_PLIES = 600
+START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
 
 def parse_tc(text):
@@ -155,18 +157,49 @@ class Stats:
                 self.faults_by[who] += 1
 
 
-def play_game(players, names, start_fen, base, increment, oracle, stats, label):
-    """players[0] plays White. Returns (result for White: 1, 0.5, 0), ending, fault, faulty index,
-    and the plies played."""
+def play_game(players, names, start_fen, base, increment, oracle, stats, label, record):
+    """players[0] plays White. Returns (result for White: 1, 0.5, 0), ending, fault, faulty index;
+    `record` gets (position, its legal moves, the move played, its score comment) for each ply."""
     for player in players:
         player.new_game()
     lines = []  # (who sent it, the position, the positions seen before it, a PV sent there)
-    moves = []
     try:
-        return play_moves(players, names, start_fen, base, increment, oracle, stats, label, lines, moves) + (
-            len(moves),)
+        return play_moves(players, names, start_fen, base, increment, oracle, stats, label, lines, record)
     finally:
         check_pvs(oracle, lines, stats, label)
+
+
+def move_comment(info, elapsed):
+    """The score comment of a move from the engine's last line with a score."""
+    for line in reversed(info):
+        words = line.split()
+        if "score" in words and "depth" in words:
+            at = words.index("score")
+            if words[at + 1] in ("cp", "mate"):
+                return pgn.score_comment(" ".join(words[at + 1:at + 3]), int(words[words.index("depth") + 1]),
+                                         elapsed)
+    return "book"
+
+
+def write_pgn(out, lock, oracle, start_fen, record, names_white_first, result, ending, tc, chess960):
+    """The game in SAN, each move with its score comment."""
+    moves = []
+    for index, (fen, legal, move, comment) in enumerate(record):
+        after = record[index + 1][0] if index + 1 < len(record) else oracle.fen_after_move(fen, move)
+        gives_check = oracle.in_check(after)
+        mates = gives_check and not (record[index + 1][1] if index + 1 < len(record) else oracle.legal(after))
+        moves.append((pgn.san(fen, move, legal, gives_check, mates), comment))
+    text = {1.0: "1-0", 0.0: "0-1"}.get(result, "1/2-1/2")
+    headers = [("Event", "Sarvik referee"), ("Site", "?"), ("Date", time.strftime("%Y.%m.%d")), ("Round", "?"),
+               ("White", names_white_first[0]), ("Black", names_white_first[1]), ("Result", text)]
+    if chess960:
+        headers.append(("Variant", "Chess960"))
+    if chess960 or start_fen.split()[:4] != START.split()[:4]:
+        headers += [("SetUp", "1"), ("FEN", start_fen)]
+    headers += [("TimeControl", tc), ("PlyCount", str(len(record))), ("Termination", ending)]
+    with lock:
+        pgn.write_game(out, headers, moves, text)
+        out.flush()
 
 
 def check_pvs(oracle, lines, stats, label):
@@ -183,8 +216,9 @@ def check_pvs(oracle, lines, stats, label):
                           flush=True)
 
 
-def play_moves(players, names, start_fen, base, increment, oracle, stats, label, pv_lines, moves):
+def play_moves(players, names, start_fen, base, increment, oracle, stats, label, pv_lines, record):
     fen = start_fen
+    moves = []
     clocks = [base, base]
     seen = {}
     halfmove = 0
@@ -249,12 +283,13 @@ def play_moves(players, names, start_fen, base, increment, oracle, stats, label,
         # In Chess960 castling is written as the king taking its own rook: no capture.
         capture = (taken != "" and taken.isupper() != mover.isupper()) or (mover in "pP" and move[0] != move[2])
         halfmove = 0 if capture or mover in "pP" else halfmove + 1
+        record.append((fen, legal, move, move_comment(info, elapsed)))
         moves.append(move)
         fen = oracle.fen_after_move(fen, move)
     return 0.5, "ply cap", None, None
 
 
-def worker(jobs, args, stats, base, increment):
+def worker(jobs, args, stats, base, increment, pgn_out, pgn_lock):
     variant = ["UCI_Chess960=true"] if args.chess960 else []
     engine = Player(args.engine, args.hash, variant + args.engine_option)
     opponent = Player(args.opponent or args.engine, args.hash, variant + args.opponent_option)
@@ -269,8 +304,14 @@ def worker(jobs, args, stats, base, increment):
             players = [engine, opponent] if engine_white else [opponent, engine]
             names = ["engine", "opponent"] if engine_white else ["opponent", "engine"]
             label = "game %d" % (number + 1)
-            white_score, ending, fault, faulty, plies = play_game(players, names, fen, base, increment, oracle,
-                                                                  stats, label)
+            record = []
+            white_score, ending, fault, faulty = play_game(players, names, fen, base, increment, oracle, stats,
+                                                           label, record)
+            plies = len(record)
+            if pgn_out:
+                who = [(args.opponent or args.engine) if n == "opponent" else args.engine for n in names]
+                write_pgn(pgn_out, pgn_lock, oracle, fen, record, [os.path.basename(w) for w in who], white_score,
+                          ending, args.tc, args.chess960)
             score = white_score if engine_white else 1.0 - white_score
             result = "win" if score == 1.0 else "loss" if score == 0.0 else "draw"
             stats.record(result, ending, fault, names[faulty] if fault else None)
@@ -320,6 +361,7 @@ def main():
                         help="the engine plays the side to move of each start position, one game each "
                              "(for positions won for that side)")
     parser.add_argument("--each-game", action="store_true", help="a line for every game: result, ending, length")
+    parser.add_argument("--pgn", default=None, help="append the games to this PGN file, scores as comments")
     args = parser.parse_args()
     if args.openings is None:
         args.openings = os.path.join(HERE, "openings960.epd" if args.chess960 else "openings.epd")
@@ -332,7 +374,9 @@ def main():
         jobs = [(n, openings[(n // 2) % len(openings)]) for n in range(args.games)]
     stats = Stats()
     started = time.time()
-    threads = [threading.Thread(target=worker, args=(jobs, args, stats, base, increment))
+    pgn_out = open(args.pgn, "a") if args.pgn else None
+    pgn_lock = threading.Lock()
+    threads = [threading.Thread(target=worker, args=(jobs, args, stats, base, increment, pgn_out, pgn_lock))
                for _ in range(max(1, args.concurrency))]
     for thread in threads:
         thread.start()

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "eval/eval_masks.h"
+#include "platform/clock.h"
 #include "search/fifty_move_rule.h"
 #include "search/move_picker.h"
 #include "search/search_params.h"
@@ -43,6 +44,18 @@ bool PollStops() {
   }
   if (ponderingFlag) return false;
   if (now >= hardDeadline || NodeLimitReached(thread)) return StopNow();
+  // A chosen strength's few nodes: its budget checked at every poll, and spent no faster than
+  // its pace (waiting answers the input).
+  if (pacedNodesPerSecond > 0) {
+    const std::uint64_t nodes = TotalNodes();
+    if (nodes >= nodeLimit) return StopNow();
+    for (double t = now; static_cast<double>(nodes) > (t - paceStart) * pacedNodesPerSecond; t = Clock()) {
+      if (t >= hardDeadline) return StopNow();
+      SleepOneMillisecond();
+      HandleInput();
+      if (stopFlag) return true;
+    }
+  }
   return false;
 }
 

@@ -44,8 +44,8 @@ void RunBench(int depth, int threads) {
     ClearSearchState();
     SearchRequest request{};
     request.depthCap = depth;
-    request.budget = 31622400.0;
-    request.hardLimit = 31622400.0;
+    request.budget = UNLIMITED_SECONDS;
+    request.hardLimit = UNLIMITED_SECONDS;
     request.allowed = AllLegalMoves(root);
     request.threads = threads;
     nodeLimit = ~std::uint64_t{0};

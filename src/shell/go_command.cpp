@@ -16,8 +16,6 @@
 
 namespace {
 
-// 366 days: only the depth, the nodes, a mate or "stop" end such a search.
-constexpr double UNLIMITED_SECONDS = 31622400.0;
 constexpr int MAX_GO_DEPTH = 100;
 // No time control has more moves to the next control than this.
 constexpr int MAX_MOVES_TO_GO = 1000;
@@ -149,6 +147,12 @@ void SearchCommand(const TokenList& tokens) {
   // Unknown searchmoves tokens are dropped; with none left every move is searched.
   request.allowed = go.searchMoves && go.moves.count > 0 ? go.moves : AllLegalMoves(root);
   request.threads = threadCount;
+  // A chosen strength plays a move with its own plan on one thread; analysis ("go infinite")
+  // shows what the full engine sees.
+  if (limitStrength && !go.infinite) {
+    request.elo = uciElo;
+    request.threads = 1;
+  }
   searching = 1;
   openEndedSearch = request.waitForStop ? 1 : 0;
   Think(root, request);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <string_view>
 
 #include "board/position.h"
@@ -12,6 +13,7 @@
 #include "shell/bench.h"
 #include "shell/opening_book.h"
 #include "shell/shell.h"
+#include "shell/strength.h"
 
 int main(int argc, char** argv) {
   // Under the default name: "setoption" reopens it when OwnBook or Book File changes.
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   OpenLog(logFileName.data());
   InitEngineTables();
   randomGenerator.seed(static_cast<unsigned>(std::time(nullptr)));
+  strengthRandom.seed(std::random_device{}());
   std::fprintf(stderr, "Sarvik version %s\n", "1.3 VX");
   // Short of memory, the engine starts with a smaller table rather than not at all.
   hashMegabytes = AllocateHashTable(hashMegabytes);

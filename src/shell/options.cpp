@@ -12,6 +12,7 @@
 #include "search/search.h"
 #include "shell/opening_book.h"
 #include "shell/rebuild_tables.h"
+#include "shell/strength.h"
 #include "shell/tokenize.h"
 
 int hashMegabytes = 32;
@@ -24,6 +25,8 @@ int ponderOption = 1;
 int threadCount = 1;
 int chess960Option = 0;
 std::array<char, 4096> syzygyPath = {"<empty>"};
+int limitStrength = 0;
+int uciElo = MIN_ELO;
 int hardC = 20;
 int lmrHalfPlyRange = 21;
 int staticMixPercentage = 15;
@@ -188,7 +191,7 @@ using enum OptionType;
 
 }  // namespace
 
-const std::array<EngineOption, 42> ENGINE_OPTIONS = {{
+const std::array<EngineOption, 44> ENGINE_OPTIONS = {{
     // Announced, in the order of the "uci" list. Ponder and Hash show their load-time
     // defaults whatever their current values.
     {.name = "Ponder", .type = CHECK, .set = SetCheck, .value = &ponderOption, .changed = LogPonder, .announced = 1},
@@ -247,6 +250,8 @@ const std::array<EngineOption, 42> ENGINE_OPTIONS = {{
      .value = &searchParams.syzygyProbeLimit,
      .min = 0,
      .max = 7},
+    {.name = "UCI_LimitStrength", .type = CHECK, .set = SetCheck, .value = &limitStrength},
+    {.name = "UCI_Elo", .type = SPIN, .set = SetInteger, .value = &uciElo, .min = MIN_ELO, .max = MAX_ELO},
     // Tuning parameters, taken but not announced.
     {.name = "move number futility constant",
      .type = HIDDEN,

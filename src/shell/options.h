@@ -21,6 +21,8 @@ extern int ponderOption;                     // "Ponder", 0/1; the GUI decides w
 extern int threadCount;                      // "Threads": search threads, the main one included
 extern int chess960Option;                   // "UCI_Chess960", 0/1: how "position" reads castling
 extern std::array<char, 4096> syzygyPath;    // "SyzygyPath": tablebase folders separated by ':', as given
+extern int limitStrength;                    // "UCI_LimitStrength", 0/1: play at uciElo
+extern int uciElo;                           // "UCI_Elo": the level played when limited
 
 // Tuning parameters that "setoption" accepts but nothing reads: kept so that settings
 // files written for them load without complaint.
@@ -62,7 +64,7 @@ struct EngineOption {
 };
 
 // Announced options first, in the order "uci" lists them; then the tuning parameters.
-extern const std::array<EngineOption, 42> ENGINE_OPTIONS;
+extern const std::array<EngineOption, 44> ENGINE_OPTIONS;
 
 // The row whose name, in lower case, is `name` (already lower case); null when none.
 const EngineOption* FindOption(std::string_view name);

@@ -8,6 +8,8 @@ std::atomic<int> ponderingFlag;
 std::atomic<int> pollingSuppressed;
 std::uint64_t nodeLimit = ~std::uint64_t{0};
 double hardDeadline;
+double pacedNodesPerSecond;
+double paceStart;
 
 double Clock() {
   const double now = MonotonicSeconds();

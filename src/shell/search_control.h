@@ -24,3 +24,8 @@ extern std::atomic<int> pollingSuppressed;
 extern std::uint64_t nodeLimit;
 // Clock reading at which the search stops at once; set by the think driver per search.
 extern double hardDeadline;
+// The pace of a chosen strength (UCI_LimitStrength): its nodes spread over its time at this many
+// a second from paceStart (a Clock reading); 0 for full strength. Set by the think driver per
+// search.
+extern double pacedNodesPerSecond;
+extern double paceStart;

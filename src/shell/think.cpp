@@ -15,6 +15,7 @@
 #include "search/search.h"
 #include "shell/opening_book.h"
 #include "shell/search_control.h"
+#include "shell/strength.h"
 #include "shell/time_budget.h"
 
 int newGameFlag = 1;
@@ -63,6 +64,14 @@ void Prepare(Position& root) {
   if (transTable.clusterCount != 0) {
     newGameFlag = 0;
     NewSearch();
+  }
+}
+
+// Waits (answering input) until the clock reading `end` or a "stop".
+void WaitUntil(double end) {
+  while (!stopFlag && Clock() < end) {
+    HandleInput();
+    SleepOneMillisecond();
   }
 }
 
@@ -119,6 +128,24 @@ int Think(Position& root, const SearchRequest& request) {
   RootMoveSet allowed = request.allowed;
   rootTablebase = {};
   if (legalCount > 0) KeepBestTablebaseMoves(root, allowed);
+  // A chosen strength searches its plan's lines within its nodes, spread over its share of the
+  // move's time, and picks one of the lines of its last iteration.
+  const bool limited = request.elo > 0;
+  const StrengthPlan plan = PlanForElo(request.elo);
+  const int lineCount =
+      std::min(limited ? std::max(searchParams.multiPv, plan.lines) : searchParams.multiPv, MAX_LINES);
+  pacedNodesPerSecond = 0;
+  double paceEnd = 0;
+  if (limited) {
+    nodeLimit = std::min(nodeLimit, plan.nodes);
+    if (request.budget < UNLIMITED_SECONDS) {
+      paceStart = start;
+      paceEnd = start + PACED_BUDGET_SHARE * request.budget;
+      pacedNodesPerSecond = static_cast<double>(plan.nodes) / (paceEnd - start);
+    }
+  }
+  std::array<PvRecord, MAX_LINES> completed;
+  int completedLines = 0;
   for (int d = 1; legalCount > 0 && bookMove == 0 && d <= request.depthCap; ++d) {
     if (!quietSearch) std::printf("info depth %d\n", d);
     const int depth = ONE_PLY * d + (searchParams.addHalfPly ? 1 : 0);
@@ -128,7 +155,7 @@ int Think(Position& root, const SearchRequest& request) {
     for (;;) {
       PvLine pv{};
       const Window window =
-          d >= ASPIRATION_ITERATION && searchParams.multiPv <= 1
+          d >= ASPIRATION_ITERATION && lineCount <= 1
               ? AspirationWindow(iterationScores[d - 1], iterationScores[d - 2], iterationScores[d - 3])
               : Window{-INFINITE_SCORE, INFINITE_SCORE};
       const int lineScore = SearchWithAspiration(root, window, depth, open, pv);
@@ -138,8 +165,9 @@ int Think(Position& root, const SearchRequest& request) {
       records[lines] = {lineScore, SecondsSince(start), TotalNodes(), pv};
       if (lines == 0) iterationScores[d] = lineScore;
       ++lines;
-      if (d == 1 || lines >= std::min(searchParams.multiPv, MAX_LINES) || pv[0] == 0 || RemoveMove(open, pv[0]) == 0)
-        break;
+      // Full strength searches one line in the first iteration; a chosen strength may have no
+      // nodes for a second one.
+      if ((d == 1 && !limited) || lines >= lineCount || pv[0] == 0 || RemoveMove(open, pv[0]) == 0) break;
     }
     // The first iteration always completes: no limit is read while it runs.
     assert(lines > 0 || d > 1);
@@ -157,6 +185,8 @@ int Think(Position& root, const SearchRequest& request) {
     mainPv = records[0].pv;
     score = records[0].score;
     completedDepth = d;
+    std::copy(records.begin(), records.begin() + lines, completed.begin());
+    completedLines = lines;
     if (mainPv[0] != main.easyMove) main.easyMove = 0;
     const double elapsed = SecondsSince(start);
     const std::uint64_t nodes = TotalNodes();
@@ -188,7 +218,16 @@ int Think(Position& root, const SearchRequest& request) {
     // would hold them to a node limit either.
     if (d == 1 && request.threads > 1) StartHelpers({root, allowed, request.depthCap, newGame});
   }
-  // Finish.
+  // Finish: a chosen strength's pick, and the rest of its time.
+  if (limited && completedLines > 0) {
+    std::array<int, MAX_LINES> scores{};
+    for (int i = 0; i < completedLines; ++i) scores[i] = completed[i].score;
+    const int pick = ChooseLine(scores.data(), completedLines, plan, strengthRandom);
+    mainPv = completed[pick].pv;
+    score = completed[pick].score;
+  }
+  if (paceEnd > 0 && !inputEnded) WaitUntil(paceEnd);
+  pacedNodesPerSecond = 0;
   LogMessage("Total move time %8.1f\n", std::max(Clock() - start, 0.0));
   if (!stopFlag && !inputEnded && (infinite || ponderingFlag)) WaitForRelease(infinite);
   // No answer before every helper has stopped.
@@ -206,7 +245,7 @@ int Think(Position& root, const SearchRequest& request) {
     // A GUI shows the last line it got as the engine's choice: when that line (the first one,
     // under MultiPV) starts with another move, say again the line of the move played.
     if (lastPvHead != 0 && mainPv[0] != 0 && lastPvHead != mainPv[0])
-      PrintPvInfo(completedDepth, SecondsSince(start), TotalNodes(), score, mainPv, searchParams.multiPv > 1 ? 1 : 0);
+      PrintPvInfo(completedDepth, SecondsSince(start), TotalNodes(), score, mainPv, lineCount > 1 ? 1 : 0);
     std::printf("info nodes %" PRIu64 "\n", TotalNodes());
     if (ponder[0])
       std::printf("bestmove %s ponder %s\n", best, ponder);

@@ -4,6 +4,9 @@
 #include "board/position.h"
 #include "search/root_search.h"
 
+// A budget or limit that never ends a search, seconds (a year).
+constexpr double UNLIMITED_SECONDS = 31622400.0;
+
 // One search as "go" asked for it.
 struct SearchRequest {
   int depthCap;         // last iteration, 1..100
@@ -13,6 +16,7 @@ struct SearchRequest {
   bool waitForStop;     // infinite or ponder: the answer waits for "stop" (or "ponderhit")
   int mateLimit;        // "go mate N": stop at a mate in at most N moves; 0 = none
   int threads = 1;      // search threads: 1 (the main thread alone), or the main thread and every helper
+  int elo = 0;          // a chosen strength (UCI_LimitStrength), 0 for full strength
 };
 
 // 1 at load and after a new game; the first search then resets the history and builds the

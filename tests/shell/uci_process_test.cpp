@@ -36,6 +36,8 @@ TEST(UciProcessTest, HandshakeListsIdOptionsAndUciok) {
       "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
       "option name Syzygy50MoveRule type check default true",
       "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
+      "option name UCI_LimitStrength type check default false",
+      "option name UCI_Elo type spin default 1350 min 1350 max 2600",
       "uciok",
   };
   EXPECT_EQ(Lines(run.out), expected);
