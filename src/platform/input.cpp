@@ -1,11 +1,9 @@
-// Line reader over a raw file descriptor, with non-blocking readiness checks.
+// Line reader over the platform's input source, with non-blocking readiness checks.
 #include "platform/input.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "platform/input_source.h"
 
 LineReader stdinReader{0, false, false, 0, 0, 0, {}};
 
@@ -25,13 +23,11 @@ void Fill(LineReader& r) {
     r.discarding = true;
     r.start = r.end = r.scanned = 0;
   }
-  ssize_t got;
-  do got = read(r.fd, r.buffer.data() + r.end, r.buffer.size() - r.end);
-  while (got < 0 && errno == EINTR);
-  if (got <= 0)
+  const std::size_t got = ReadInput(r.fd, r.buffer.data() + r.end, r.buffer.size() - r.end);
+  if (got == 0)
     r.endOfInput = true;
   else
-    r.end += static_cast<std::size_t>(got);
+    r.end += got;
 }
 
 // Index of the next newline after start; `found` tells whether there is one.
@@ -63,8 +59,7 @@ void ResetLineReader(LineReader& reader, int fd) {
 
 bool LineReady(LineReader& r) {
   while (!Complete(r)) {
-    pollfd p{r.fd, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) return false;
+    if (!InputPending(r.fd)) return false;
     Fill(r);
   }
   return true;

@@ -5,11 +5,13 @@
 
 #include "board/position.h"
 #include "eval/thread_caches.h"
+#include "platform/capacity.h"
 #include "search/root_search.h"
 #include "search/search_thread.h"
 
-// The most search threads the "Threads" option allows, the main thread included.
-constexpr int MAX_THREADS = 256;
+// The most search threads the "Threads" option allows, the main thread included: what the
+// platform has.
+constexpr int MAX_THREADS = MAX_SEARCH_THREADS;
 
 // What the helpers search: a copy of the root (its parent line, for repetitions, stays the
 // game line, which no command changes during a search), the root moves they may play, the

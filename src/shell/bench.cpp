@@ -16,6 +16,8 @@ int benchRunning;
 
 namespace {
 
+constexpr int BENCH_TABLE_MEGABYTES = 32;
+
 void ClearSearchState() {
   ClearSearchMemory();
   newGameFlag = 1;
@@ -33,6 +35,10 @@ void RunBench(int depth, int threads) {
   ownBook = 0;
   quietSearch = 1;
   benchRunning = 1;
+  // Its node count is the engine's signature: the same table size on every platform and
+  // whatever Hash the user set.
+  const int savedHash = hashMegabytes;
+  if (hashMegabytes != BENCH_TABLE_MEGABYTES) AllocateHashTable(BENCH_TABLE_MEGABYTES);
   if (threads > 1) SetHelperCount(threads - 1);
   std::uint64_t total = 0;
   const double start = Clock();
@@ -59,6 +65,7 @@ void RunBench(int depth, int threads) {
   const double elapsed = std::max(Clock() - start, 0.01);
   quietSearch = 0;
   benchRunning = 0;
+  if (savedHash != BENCH_TABLE_MEGABYTES) hashMegabytes = AllocateHashTable(savedHash);
   if (threads > 1) SetHelperCount(threadCount - 1);
   searchParams = saved;
   ownBook = savedOwnBook;

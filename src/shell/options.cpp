@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "eval/eval.h"
+#include "platform/capacity.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
 #include "search/search.h"
@@ -15,7 +16,7 @@
 #include "shell/strength.h"
 #include "shell/tokenize.h"
 
-int hashMegabytes = 32;
+int hashMegabytes = DEFAULT_TABLE_MEGABYTES;
 int ownBook = 1;
 std::array<char, 4096> bookFileName = {"sarvik.bin"};
 int bestLine = 1;
@@ -36,7 +37,6 @@ std::array<int, 10> fpConstMargins = {8, 12, 20, 30, 50, 75, 125, 188, 313, 469}
 
 namespace {
 
-constexpr int MAX_HASH_MEGABYTES = 4096;
 // Tuning parameters are stored as given within this range; beyond it they saturate, so that
 // no margin sum in the search can overflow.
 constexpr int TUNING_LIMIT = 1000000;
@@ -200,8 +200,8 @@ const std::array<EngineOption, 44> ENGINE_OPTIONS = {{
      .set = SetHash,
      .value = &hashMegabytes,
      .min = 0,
-     .max = MAX_HASH_MEGABYTES,
-     .announced = 32},
+     .max = MAX_TABLE_MEGABYTES,
+     .announced = DEFAULT_TABLE_MEGABYTES},
     {.name = "OwnBook", .type = CHECK, .set = SetCheck, .value = &ownBook, .changed = OpenBook},
     {.name = "MultiPV", .type = SPIN, .set = SetInteger, .value = &searchParams.multiPv, .min = 1, .max = 99},
     {.name = "Book File", .type = STRING, .set = SetBookFile, .text = bookFileName.data()},
@@ -378,7 +378,7 @@ void PrintOptionList() {
 }
 
 int AllocateHashTable(int megabytes) {
-  for (int size = std::clamp(megabytes, 0, MAX_HASH_MEGABYTES); size > 0; size /= 2) {
+  for (int size = std::clamp(megabytes, 0, MAX_TABLE_MEGABYTES); size > 0; size /= 2) {
     if (ResizeTransTable(size)) return size;
     std::fprintf(stderr, "Hash table too big\n");
   }

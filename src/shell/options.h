@@ -72,7 +72,7 @@ const EngineOption* FindOption(std::string_view name);
 // Writes the "option name ..." lines of the "uci" reply, in the table's order.
 void PrintOptionList();
 
-// Gives the transposition table `megabytes` (clamped to 0..4096). When the memory cannot be
+// Gives the transposition table `megabytes` (clamped to 0..MAX_TABLE_MEGABYTES). When the memory cannot be
 // had it says so on standard error and tries half the size, down to 1 MB, then none.
 // Returns the size obtained in megabytes, 0 for no table.
 int AllocateHashTable(int megabytes);
