@@ -151,6 +151,7 @@ void SearchCommand(const TokenList& tokens) {
   // shows what the full engine sees.
   if (limitStrength && !go.infinite) {
     request.elo = uciElo;
+    request.eloNodes = static_cast<std::uint64_t>(strengthNodes);
     request.threads = 1;
   }
   searching = 1;

@@ -28,6 +28,7 @@ int chess960Option = 0;
 std::array<char, 4096> syzygyPath = {"<empty>"};
 int limitStrength = 0;
 int uciElo = MIN_ELO;
+int strengthNodes = 0;
 int hardC = 20;
 int lmrHalfPlyRange = 21;
 int staticMixPercentage = 15;
@@ -191,7 +192,7 @@ using enum OptionType;
 
 }  // namespace
 
-const std::array<EngineOption, 44> ENGINE_OPTIONS = {{
+const std::array<EngineOption, 45> ENGINE_OPTIONS = {{
     // Announced, in the order of the "uci" list. Ponder and Hash show their load-time
     // defaults whatever their current values.
     {.name = "Ponder", .type = CHECK, .set = SetCheck, .value = &ponderOption, .changed = LogPonder, .announced = 1},
@@ -344,6 +345,8 @@ const std::array<EngineOption, 44> ENGINE_OPTIONS = {{
     {.name = "razor", .type = HIDDEN, .set = SetRazor},
     {.name = "fpconst", .type = HIDDEN, .set = SetFpConst},
     {.name = "futility margins", .type = HIDDEN, .set = SetFutilityMargins},
+    // A level's node budget in place of its plan's, for calibrating the plans; 0: the plan's.
+    {.name = "strength nodes", .type = HIDDEN, .set = SetInteger, .value = &strengthNodes, .min = 0, .max = INT_HIGH},
 }};
 
 const EngineOption* FindOption(std::string_view name) {

@@ -23,6 +23,7 @@ extern int chess960Option;                   // "UCI_Chess960", 0/1: how "positi
 extern std::array<char, 4096> syzygyPath;    // "SyzygyPath": tablebase folders separated by ':', as given
 extern int limitStrength;                    // "UCI_LimitStrength", 0/1: play at uciElo
 extern int uciElo;                           // "UCI_Elo": the level played when limited
+extern int strengthNodes;                    // "strength nodes": a level's node budget when above 0, for calibrating
 
 // Tuning parameters that "setoption" accepts but nothing reads: kept so that settings
 // files written for them load without complaint.
@@ -64,7 +65,7 @@ struct EngineOption {
 };
 
 // Announced options first, in the order "uci" lists them; then the tuning parameters.
-extern const std::array<EngineOption, 44> ENGINE_OPTIONS;
+extern const std::array<EngineOption, 45> ENGINE_OPTIONS;
 
 // The row whose name, in lower case, is `name` (already lower case); null when none.
 const EngineOption* FindOption(std::string_view name);

@@ -131,7 +131,8 @@ int Think(Position& root, const SearchRequest& request) {
   // A chosen strength searches its plan's lines within its nodes, spread over its share of the
   // move's time, and picks one of the lines of its last iteration.
   const bool limited = request.elo > 0;
-  const StrengthPlan plan = PlanForElo(request.elo);
+  StrengthPlan plan = PlanForElo(request.elo);
+  if (request.eloNodes > 0) plan.nodes = request.eloNodes;
   const int lineCount =
       std::min(limited ? std::max(searchParams.multiPv, plan.lines) : searchParams.multiPv, MAX_LINES);
   pacedNodesPerSecond = 0;

@@ -1,6 +1,8 @@
 // The think driver: iterative deepening, MultiPV, stop decisions and the "bestmove" reply.
 #pragma once
 
+#include <cstdint>
+
 #include "board/position.h"
 #include "search/root_search.h"
 
@@ -17,6 +19,7 @@ struct SearchRequest {
   int mateLimit;               // "go mate N": stop at a mate in at most N moves; 0 = none
   int threads = 1;             // search threads: 1 (the main thread alone), or the main thread and every helper
   int elo = 0;                 // a chosen strength (UCI_LimitStrength), 0 for full strength
+  std::uint64_t eloNodes = 0;  // that level's node budget in place of its plan's when above 0
 };
 
 // 1 at load and after a new game; the first search then resets the history and builds the
