@@ -205,6 +205,7 @@ def write_pgn(out, lock, oracle, start_fen, record, names_white_first, result, e
 def check_pvs(oracle, lines, stats, label):
     """Every PV the engines sent, checked once the game is over (so that the checks take no
     time from the engines' clocks)."""
+    oracle.forget_walks()
     for name, fen, seen, pv in lines:
         fault = pv_fault(oracle, fen, seen, pv)
         with stats.lock:

@@ -78,6 +78,7 @@ class Oracle:
         if chess960:
             self.engine.send("setoption name UCI_Chess960 value true")
         self.cache = {}
+        self.walks = {}
 
     def _until(self, prefix):
         lines = []
@@ -111,7 +112,27 @@ class Oracle:
     def walk(self, fen, moves):
         """The positions along `moves` played from `fen`, as far as the moves are legal: for the
         start and after each legal move, (FEN, legal moves, in check). A list one longer than
-        the number of leading legal moves; one round trip, however long the line."""
+        the number of leading legal moves. Lines walked before are remembered (forget_walks
+        forgets them), so lines that share a beginning are walked from where they part."""
+        known = 0
+        for count in range(len(moves), -1, -1):
+            if (fen, tuple(moves[:count])) in self.walks:
+                known = count
+                break
+        else:
+            self.walks[(fen, ())] = self._walk(fen, [])[0]
+        walked = [self.walks[(fen, tuple(moves[:count]))] for count in range(known + 1)]
+        if known < len(moves) and len(walked) == known + 1:
+            for offset, record in enumerate(self._walk(walked[-1][0], moves[known:])[1:], start=known + 1):
+                self.walks[(fen, tuple(moves[:offset]))] = record
+                walked.append(record)
+        return walked
+
+    def forget_walks(self):
+        self.walks = {}
+
+    def _walk(self, fen, moves):
+        """walk() without the memory: one round trip, however long the line."""
         for count in range(len(moves) + 1):
             self.engine.send("position fen %s%s" % (fen, " moves " + " ".join(moves[:count]) if count else ""))
             self.engine.send("d")

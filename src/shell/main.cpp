@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     RunBench(std::clamp(benchDepth, 1, 100), std::clamp(benchThreads, 1, MAX_THREADS));
     return 0;
   }
+  // The pause is for an idle engine: a burst of lines is read without one between them.
   for (;;) {
     HandleInput();
-    SleepOneMillisecond();
+    if (!InputWaiting()) SleepOneMillisecond();
   }
 }

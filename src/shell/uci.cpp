@@ -126,6 +126,8 @@ void RunQueuedCommands() {
 
 }  // namespace
 
+bool InputWaiting() { return LineReady(stdinReader); }
+
 void ExitEngine(int status) {
   // A search's helpers stop first and every helper is joined, so that no thread outlives what
   // it reads.

@@ -11,6 +11,9 @@
 // Executes one command line (without its newline).
 void ExecuteLine(std::string_view line);
 
+// Whether a line of input is waiting to be read.
+bool InputWaiting();
+
 // djb2 hash of a command word, characters taken as signed 8-bit values.
 constexpr std::uint32_t CommandHash(std::string_view word) {
   std::uint32_t h = 5381;
