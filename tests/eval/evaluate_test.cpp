@@ -197,7 +197,7 @@ TEST_F(EvaluateTest, AFurtherPieceNeverLowersTheScoreOfTheSideAheadWithoutPawns)
     int total = 0;
     for (const char c : letters)
       if ((std::isupper(static_cast<unsigned char>(c)) != 0) == white)
-        total += PAWNLESS_UNITS[std::string_view(" pnbrq").find(static_cast<char>(std::tolower(c)))];
+        total += PAWNLESS_UNITS[std::string_view(" pnbrqk").find(static_cast<char>(std::tolower(c)))];
     return total;
   };
   // From the side's point of view; none when the placement is not a legal position.
