@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 
 #include "search/score.h"
+#include "search/search_params.h"
 #include "search/search_thread.h"
 #include "search/tablebase.h"
 #include "search/transposition_table.h"
+#include "search/wdl_model.h"
 #include "shell/search_control.h"
 
 Move lastPvHead;
@@ -30,16 +33,25 @@ void PrintPvMoves(const PvLine& pv) {
   }
 }
 
-void PrintPvInfo(int depth, double seconds, std::uint64_t nodes, int score, const PvLine& pv, int multiPvLine) {
+void PrintPvInfo(const Position& root, int depth, double seconds, std::uint64_t nodes, int score, const PvLine& pv,
+                 int multiPvLine) {
+  const int shown = ShownRootScore(score);
   ScoreTextBuffer scoreText;
-  ScoreText(ShownRootScore(score), scoreText);
+  ScoreText(shown, scoreText);
   const int milliseconds = static_cast<int>(std::min(seconds * 1000.0, 2.0e9));
   const auto nps = static_cast<std::uint64_t>(static_cast<double>(nodes) / std::max(seconds, MIN_ELAPSED_SECONDS));
   // The fields in the order GUIs and peers use.
   std::printf("info depth %d seldepth %d", depth, std::max(MaxSelDepth(), 1));
   if (multiPvLine > 0) std::printf(" multipv %d", multiPvLine);
-  std::printf(" score %s nodes %" PRIu64 " nps %" PRIu64 " hashfull %d tbhits %" PRIu64 " time %d pv ",
-              scoreText.data(), nodes, nps, HashFullPermille(), TotalTbHits(), milliseconds);
+  std::printf(" score %s", scoreText.data());
+  if (searchParams.showWdl) {
+    // A root in the tables knows its result: a draw is certain too.
+    const bool certainDraw = rootTablebase.inTables && std::abs(shown) < TB_WIN_THRESHOLD;
+    const Wdl wdl = certainDraw ? Wdl{0, 1000, 0} : WdlOfScore(shown, WdlMaterial(root));
+    std::printf(" wdl %d %d %d", wdl.win, wdl.draw, wdl.loss);
+  }
+  std::printf(" nodes %" PRIu64 " nps %" PRIu64 " hashfull %d tbhits %" PRIu64 " time %d pv ", nodes, nps,
+              HashFullPermille(), TotalTbHits(), milliseconds);
   PrintPvMoves(pv);
   std::printf("\n");
   std::fflush(stdout);

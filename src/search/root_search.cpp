@@ -126,7 +126,7 @@ int RootSearch(Position& root, int alpha, int beta, int depth, PvLine& pv, const
       ++thread.bestChanges;
       CopyPv(pv, move, childPv);
       if (searchParams.multiPv < 2 && iteration >= PV_LINE_ITERATION && printing)
-        PrintPvInfo(iteration, SecondsSince(searchStartTime), TotalNodes(), score, pv);
+        PrintPvInfo(root, iteration, SecondsSince(searchStartTime), TotalNodes(), score, pv);
     }
     // 4.9. The window closes.
     alpha = std::max(alpha, score);

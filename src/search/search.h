@@ -18,3 +18,4 @@
 #include "search/tablebase.h"
 #include "search/thread_pool.h"
 #include "search/transposition_table.h"
+#include "search/wdl_model.h"

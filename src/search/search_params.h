@@ -32,6 +32,7 @@ struct SearchParams {
   int syzygyProbeDepth = 1;  // "SyzygyProbeDepth"
   int syzygy50MoveRule = 1;  // "Syzygy50MoveRule"
   int syzygyProbeLimit = 7;  // "SyzygyProbeLimit"
+  int showWdl = 0;           // "UCI_ShowWDL": win/draw/loss chances in the progress lines, 0/1
 };
 
 // Written by "setoption" between searches (and by the bench, which restores it whole); read

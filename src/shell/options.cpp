@@ -192,7 +192,7 @@ using enum OptionType;
 
 }  // namespace
 
-const std::array<EngineOption, 45> ENGINE_OPTIONS = {{
+const std::array<EngineOption, 46> ENGINE_OPTIONS = {{
     // Announced, in the order of the "uci" list. Ponder and Hash show their load-time
     // defaults whatever their current values.
     {.name = "Ponder", .type = CHECK, .set = SetCheck, .value = &ponderOption, .changed = LogPonder, .announced = 1},
@@ -253,6 +253,7 @@ const std::array<EngineOption, 45> ENGINE_OPTIONS = {{
      .max = 7},
     {.name = "UCI_LimitStrength", .type = CHECK, .set = SetCheck, .value = &limitStrength},
     {.name = "UCI_Elo", .type = SPIN, .set = SetInteger, .value = &uciElo, .min = MIN_ELO, .max = MAX_ELO},
+    {.name = "UCI_ShowWDL", .type = CHECK, .set = SetCheck, .value = &searchParams.showWdl},
     // Tuning parameters, taken but not announced.
     {.name = "move number futility constant",
      .type = HIDDEN,

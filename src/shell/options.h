@@ -65,7 +65,7 @@ struct EngineOption {
 };
 
 // Announced options first, in the order "uci" lists them; then the tuning parameters.
-extern const std::array<EngineOption, 45> ENGINE_OPTIONS;
+extern const std::array<EngineOption, 46> ENGINE_OPTIONS;
 
 // The row whose name, in lower case, is `name` (already lower case); null when none.
 const EngineOption* FindOption(std::string_view name);

@@ -177,7 +177,7 @@ int Think(Position& root, const SearchRequest& request) {
                        [](const PvRecord& a, const PvRecord& b) { return a.score > b.score; });
       if (!quietSearch)
         for (int i = 0; i < lines; ++i)
-          PrintPvInfo(d, records[i].seconds, records[i].nodes, records[i].score, records[i].pv, i + 1);
+          PrintPvInfo(root, d, records[i].seconds, records[i].nodes, records[i].score, records[i].pv, i + 1);
     }
     if (stopFlag && d > 1) {
       LogMessage("search aborted\n");
@@ -200,7 +200,7 @@ int Think(Position& root, const SearchRequest& request) {
       LogMessage(" %s", move);
     }
     LogMessage("\n");
-    if (!quietSearch) PrintPvInfo(d, elapsed, nodes, score, mainPv);
+    if (!quietSearch) PrintPvInfo(root, d, elapsed, nodes, score, mainPv);
     if (stopFlag) break;
     // Stop decisions between iterations.
     const double now = Clock();
@@ -246,7 +246,7 @@ int Think(Position& root, const SearchRequest& request) {
     // A GUI shows the last line it got as the engine's choice: when that line (the first one,
     // under MultiPV) starts with another move, say again the line of the move played.
     if (lastPvHead != 0 && mainPv[0] != 0 && lastPvHead != mainPv[0])
-      PrintPvInfo(completedDepth, SecondsSince(start), TotalNodes(), score, mainPv, lineCount > 1 ? 1 : 0);
+      PrintPvInfo(root, completedDepth, SecondsSince(start), TotalNodes(), score, mainPv, lineCount > 1 ? 1 : 0);
     std::printf("info nodes %" PRIu64 "\n", TotalNodes());
     if (ponder[0])
       std::printf("bestmove %s ponder %s\n", best, ponder);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -489,6 +490,46 @@ TEST_F(ProtocolSessionTest, ProgressLinesCarrySeldepthHashfullAndTbhits) {
   }
   ASSERT_GE(hashfull.size(), 10U);
   EXPECT_LT(hashfull.front(), hashfull.back());
+}
+
+// The chances come only when asked for, right after the score of every line (MultiPV too),
+// summing to 1000 and leaning the way the score leans; asked off again, they go.
+TEST_F(ProtocolSessionTest, WinDrawLossChancesOnlyWhenAsked) {
+  static const std::regex withWdl(R"(^info depth \d+ seldepth \d+ (multipv \d+ )?score (cp|mate) (-?\d+) )"
+                                  R"(wdl (\d+) (\d+) (\d+) nodes \d+ .* pv .*)");
+  const auto linesWithPv = [this](const std::string& fen, const std::string& go) {
+    Send(engine, "position fen " + fen);
+    Send(engine, go);
+    std::vector<std::string> found;
+    for (const std::string& l : Expect("bestmove", 60))
+      if (l.find(" pv ") != std::string::npos) found.push_back(l);
+    return found;
+  };
+  Send(engine, "setoption name OwnBook value false");
+  const std::string ahead = "4k3/8/8/8/8/8/PPP5/1KQ5 w - - 0 1";
+  for (const std::string& l : linesWithPv(ahead, "go depth 8")) EXPECT_EQ(l.find(" wdl "), std::string::npos) << l;
+  Send(engine, "setoption name UCI_ShowWDL value true");
+  Send(engine, "setoption name MultiPV value 3");
+  int checked = 0;
+  for (const std::string& fen : {ahead, std::string("1kq5/ppp5/8/8/8/8/8/4K3 w - - 0 1"),
+                                 std::string("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3")}) {
+    for (const std::string& l : linesWithPv(fen, "go depth 9")) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(l, m, withWdl)) << l;
+      const int score = std::stoi(m[3]);
+      const int win = std::stoi(m[4]);
+      const int loss = std::stoi(m[6]);
+      EXPECT_EQ(win + std::stoi(m[5]) + loss, 1000) << l;
+      if (m[2] == "mate" || std::abs(score) > 300) {
+        EXPECT_EQ(win > loss, score > 0) << l;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 20);
+  Send(engine, "setoption name UCI_ShowWDL value false");
+  Send(engine, "setoption name MultiPV value 1");
+  for (const std::string& l : linesWithPv(ahead, "go depth 6")) EXPECT_EQ(l.find(" wdl "), std::string::npos) << l;
 }
 
 TEST_F(ProtocolSessionTest, QuitDuringASearchEndsAtOnceWithoutBestmove) {

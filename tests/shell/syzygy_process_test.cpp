@@ -4,6 +4,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "engine_process.h"
 #include "engine_setup.h"
@@ -70,6 +71,25 @@ TEST_F(SyzygyProcessTest, SearchesFromTheTablesKeepTheResult) {
   EXPECT_TRUE(std::regex_search(bare.out, std::regex("depth 6 seldepth .* tbhits 0 time")));
   EXPECT_EQ(bare.out.find("tbhits 1"), std::string::npos);
   EXPECT_NE(bare.out.find("bestmove "), std::string::npos);
+}
+
+// At a root in the tables the chances are the tables' result, not the model's guess.
+TEST_F(SyzygyProcessTest, TheChancesOfARootInTheTablesAreItsResult) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"8/8/8/3k4/8/8/3KP3/8 w - - 0 1", "wdl 1000 0 0"},
+      {"8/8/8/2kp4/4K3/8/8/8 w - - 0 1", "wdl 0 1000 0"},
+      {"8/8/8/8/8/8/3KP3/k7 b - - 0 1", "wdl 0 0 1000"},
+  };
+  for (const auto& [fen, wdl] : cases) {
+    const EngineRun run = RunEngine("setoption name OwnBook value false\nsetoption name UCI_ShowWDL value true\n" +
+                                    TABLES + "position fen " + fen + "\ngo depth 8\n");
+    std::size_t lines = 0;
+    for (std::size_t at = run.out.find(" pv "); at != std::string::npos; at = run.out.find(" pv ", at + 1)) ++lines;
+    std::size_t shown = 0;
+    for (std::size_t at = run.out.find(wdl); at != std::string::npos; at = run.out.find(wdl, at + 1)) ++shown;
+    EXPECT_GT(lines, 0U) << fen;
+    EXPECT_EQ(shown, lines) << fen << "\n" << run.out;
+  }
 }
 
 }  // namespace

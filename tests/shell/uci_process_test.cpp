@@ -38,6 +38,7 @@ TEST(UciProcessTest, HandshakeListsIdOptionsAndUciok) {
       "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
       "option name UCI_LimitStrength type check default false",
       "option name UCI_Elo type spin default 1350 min 1350 max 2600",
+      "option name UCI_ShowWDL type check default false",
       "uciok",
   };
   EXPECT_EQ(Lines(run.out), expected);
