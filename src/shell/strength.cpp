@@ -1,4 +1,4 @@
-// Levels of play: the calibrated plan of each Elo, and the choice among a level's lines.
+// Levels of play: the plan of each Elo, and the choice among a level's lines.
 #include "shell/strength.h"
 
 #include <algorithm>
@@ -11,8 +11,8 @@ std::mt19937 strengthRandom;
 
 namespace {
 
-// Levels whose plans were calibrated, weakest first; the plans between them are interpolated
-// (the node budget geometrically). nodes: budget; temperature and maxLoss: centipawns.
+// Anchor levels, weakest first, to be matched against a reference engine's own levels; the plans
+// between them are interpolated (the node budget geometrically). nodes: budget; temperature and maxLoss: centipawns.
 struct Anchor {
   int elo;
   double nodes;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <random>
 
-// The Elo range of UCI_Elo, calibrated against Stockfish's own UCI_Elo (README, "Playing
+// The Elo range of UCI_Elo, meant on the scale of Stockfish's own UCI_Elo (README, "Playing
 // strength").
 constexpr int MIN_ELO = 1350;
 constexpr int MAX_ELO = 2600;
