@@ -162,3 +162,24 @@ export async function engineStats(page) {
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// page.waitForFunction, and when it times out, what the page and its engine were doing: a wait
+// that fails says why instead of only how long it waited.
+export async function waitUntil(page, predicate, options, ...args) {
+  try {
+    return await page.waitForFunction(predicate, options, ...args);
+  } catch (failure) {
+    const state = await page
+      .evaluate(() => ({
+        phase: window.sarvikPage?.phase(),
+        fen: window.sarvikPage?.fen(),
+        busy: window.sarvikEngine?.busy,
+        failed: window.sarvikEngine?.stats?.failed,
+        searches: window.sarvikEngine?.stats?.searches.slice(-3),
+        log: window.sarvikEngine?.log().slice(-12),
+      }))
+      .catch((error) => ({ unreadable: error.message }));
+    failure.message += "\npage state: " + JSON.stringify(state, null, 1);
+    throw failure;
+  }
+}

@@ -19,6 +19,7 @@ import {
   startHarness,
   typeInto,
   uciToMove,
+  waitUntil,
   waitForBoard,
 } from "./harness.mjs";
 
@@ -115,7 +116,7 @@ describe("the web page with the engine", () => {
       chess.move(move);
       const afterOwn = chess.fen();
       plies += 1;
-      await page.waitForFunction(
+      await waitUntil(page, 
         (count) => window.sarvikPage.history().length >= count && ["user", "over"].includes(window.sarvikPage.phase()),
         { timeout: LONG },
         plies,
@@ -143,7 +144,7 @@ describe("the web page with the engine", () => {
       engineMoves += 1;
       fen = state.fen;
       if (!shot && (engineMoves === 12 || state.phase === "over") && SCREENSHOT) {
-        await page.waitForFunction(() => document.querySelectorAll("#lines .line").length > 0, { timeout: LONG });
+        await waitUntil(page, () => document.querySelectorAll("#lines .line").length > 0, { timeout: LONG });
         fs.mkdirSync(path.dirname(SCREENSHOT), { recursive: true });
         await page.screenshot({ path: SCREENSHOT });
         shot = true;
@@ -169,7 +170,7 @@ describe("the web page with the engine", () => {
     const replay = new Chess();
     for (const uci of before.history.slice(0, lastOwn)) replay.move(uciToMove(uci));
     await page.click("#take-back");
-    await page.waitForFunction((count) => window.sarvikPage.history().length === count, { timeout: LONG }, lastOwn);
+    await waitUntil(page, (count) => window.sarvikPage.history().length === count, { timeout: LONG }, lastOwn);
     const back = await pageState(page);
     assert.equal(before.history.length - back.history.length, before.history.length % 2 === 0 ? 2 : 1);
     assert.equal(back.fen, replay.fen());
@@ -183,13 +184,13 @@ describe("the web page with the engine", () => {
     const promotionFen = "8/P6k/8/8/8/8/8/K7 w - - 0 1";
     await typeInto(page, "#fen", promotionFen);
     await page.click("#fen-load");
-    await page.waitForFunction((want) => window.sarvikPage.fen() === want, { timeout: LONG }, promotionFen);
+    await waitUntil(page, (want) => window.sarvikPage.fen() === want, { timeout: LONG }, promotionFen);
     await clickSquare(page, "a7");
     await clickSquare(page, "a8");
     await page.waitForSelector('#board .promotion-dialog-button[data-piece="wn"]', { visible: true, timeout: LONG });
     assert.equal(await page.$$eval("#board .promotion-dialog-button", (buttons) => buttons.length), 4);
     await page.click('#board .promotion-dialog-button[data-piece="wn"]');
-    await page.waitForFunction(() => window.sarvikPage.history().length === 1, { timeout: LONG });
+    await waitUntil(page, () => window.sarvikPage.history().length === 1, { timeout: LONG });
     const promoted = await pageState(page);
     assert.deepEqual(promoted.history, ["a7a8n"]);
     const afterPromotion = "N7/7k/8/8/8/8/8/K7 b - - 0 1";
@@ -197,7 +198,7 @@ describe("the web page with the engine", () => {
     assert.equal(promotedBoard.shown, promotedBoard.want, "a white knight on a8");
     // A knight and a king against a king cannot mate: the game is drawn and the engine is
     // not asked to move.
-    await page.waitForFunction(() => window.sarvikPage.phase() === "over", { timeout: LONG });
+    await waitUntil(page, () => window.sarvikPage.phase() === "over", { timeout: LONG });
     assert.match(await page.$eval("#game-state", (text) => text.textContent), /neither side can mate/);
     const gosAtEnd = (await engineStats(page)).gosSent;
     await sleep(1500);
@@ -212,14 +213,19 @@ describe("the web page with the engine", () => {
 
   it("analyses a set position with two lines, answers isready while searching, stops once", { timeout: 300000 }, async () => {
     const { page, errors } = await freshPage();
+    // Nothing a person may click moves while the lines come and go.
+    const fenButtonAt = () => page.$eval("#fen-load", (button) => JSON.stringify(button.getBoundingClientRect()));
+    const before = await fenButtonAt();
     await page.select("#multipv", "2");
     await page.select("#mode", "analysis");
+    await waitUntil(page, () => document.querySelectorAll("#lines .line").length >= 2, { timeout: LONG });
+    assert.equal(await fenButtonAt(), before, "the Load FEN button stays where it was");
     // Black to move (1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4): the page turns the engine's scores
     // round to White's side and writes the lines from Black's fourth move.
     const fen = "r1bqkbnr/1ppp1ppp/p1n5/4p3/B3P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 1 4";
     await typeInto(page, "#fen", fen);
     await page.click("#fen-load");
-    await page.waitForFunction(
+    await waitUntil(page, 
       (want) => {
         const searches = window.sarvikEngine.stats.searches;
         return (
@@ -256,7 +262,7 @@ describe("the web page with the engine", () => {
     assert.equal(await page.evaluate(() => window.sarvikEngine.busy), true);
 
     await page.click("#stop");
-    await page.waitForFunction(() => !window.sarvikEngine.busy, { timeout: LONG });
+    await waitUntil(page, () => !window.sarvikEngine.busy, { timeout: LONG });
     const linesAtStop = await page.evaluate(() => window.sarvikPage.lines());
     const updatesAtStop = await page.evaluate(() => window.sarvikStats.page.linesUpdates);
     await sleep(1500);
@@ -303,12 +309,12 @@ describe("the web page with the engine", () => {
   it("keeps one bestmove per search under fast clicks and queued go commands", { timeout: 300000 }, async () => {
     const { page, errors } = await freshPage();
     await page.select("#mode", "analysis");
-    await page.waitForFunction(() => document.querySelectorAll("#lines .line").length > 0, { timeout: LONG });
+    await waitUntil(page, () => document.querySelectorAll("#lines .line").length > 0, { timeout: LONG });
     const moves = ["e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "d2d3", "f8c5", "e1g1", "d7d6"];
     for (const [index, uci] of moves.entries()) {
       // Each move waits only for the board to have drawn the one before (a frame or two), never
       // for the engine, whose searches are started and stopped underneath.
-      await page.waitForFunction(
+      await waitUntil(page, 
         (count) => window.sarvikPage.history().length === count && window.sarvikPage.boardIdle(),
         { timeout: LONG, polling: "mutation" },
         index,
@@ -316,11 +322,11 @@ describe("the web page with the engine", () => {
       await clickSquare(page, uci.slice(0, 2));
       await clickSquare(page, uci.slice(2, 4));
     }
-    await page.waitForFunction((count) => window.sarvikPage.history().length === count, { timeout: LONG }, moves.length);
+    await waitUntil(page, (count) => window.sarvikPage.history().length === count, { timeout: LONG }, moves.length);
     assert.deepEqual((await pageState(page)).history, moves);
     const final = new Chess();
     for (const uci of moves) final.move(uciToMove(uci));
-    await page.waitForFunction(
+    await waitUntil(page, 
       (want) => {
         const searches = window.sarvikEngine.stats.searches;
         return window.sarvikEngine.busy && searches[searches.length - 1].fen === want;
@@ -329,7 +335,7 @@ describe("the web page with the engine", () => {
       final.fen(),
     );
     await page.click("#stop");
-    await page.waitForFunction(() => !window.sarvikEngine.busy, { timeout: LONG });
+    await waitUntil(page, () => !window.sarvikEngine.busy, { timeout: LONG });
     let stats = await engineStats(page);
     assertSearchesAnswered(stats);
     assert.ok(stats.searches.length <= moves.length + 1, "no more searches than positions");
@@ -346,7 +352,7 @@ describe("the web page with the engine", () => {
       window.sarvikEngine.post("position fen " + position);
       for (let i = 0; i < 5; ++i) window.sarvikEngine.post("go depth 19");
     }, endgame);
-    await page.waitForFunction((count) => window.sarvikEngine.stats.bestmoves === count && !window.sarvikEngine.busy, { timeout: 240000 }, bestmovesBefore + 5);
+    await waitUntil(page, (count) => window.sarvikEngine.stats.bestmoves === count && !window.sarvikEngine.busy, { timeout: 240000 }, bestmovesBefore + 5);
     await sleep(1000);
     stats = await engineStats(page);
     assert.equal(stats.bestmoves, bestmovesBefore + 5);
@@ -383,7 +389,7 @@ describe("the web page with the engine", () => {
     }
     await clickSquare(page, "e2");
     await clickSquare(page, "e4");
-    await page.waitForFunction(() => window.sarvikPage.history().length === 2 && window.sarvikPage.phase() === "user", { timeout: LONG });
+    await waitUntil(page, () => window.sarvikPage.history().length === 2 && window.sarvikPage.phase() === "user", { timeout: LONG });
     const state = await pageState(page);
     assert.equal(state.history[0], "e2e4");
     const afterE4 = new Chess();
@@ -399,7 +405,7 @@ describe("the web page with the engine", () => {
       window.sarvikEngine.post("position fen 8/8/8/8/8/8/8/8 w - - 0 1");
       window.sarvikEngine.post("go depth 1");
     });
-    await page.waitForFunction((count) => window.sarvikEngine.stats.bestmoves === count, { timeout: LONG }, bestmovesBefore + 1);
+    await waitUntil(page, (count) => window.sarvikEngine.stats.bestmoves === count, { timeout: LONG }, bestmovesBefore + 1);
     const stats = await engineStats(page);
     assert.ok(stats.infoStrings.some((text) => /invalid fen/i.test(text)), "the engine says the FEN is invalid");
     const lastBestmove = (await page.evaluate(() => window.sarvikEngine.log())).filter((line) => line.startsWith("bestmove ")).pop();
@@ -410,9 +416,9 @@ describe("the web page with the engine", () => {
     await page.select("#movetime", "10000");
     const own = new Chess(state.fen).moves({ verbose: true })[0];
     await clickMove(page, own, "w");
-    await page.waitForFunction(() => window.sarvikPage.phase() === "engine" && window.sarvikEngine.busy, { timeout: LONG });
+    await waitUntil(page, () => window.sarvikPage.phase() === "engine" && window.sarvikEngine.busy, { timeout: LONG });
     await page.click("#take-back");
-    await page.waitForFunction(() => !window.sarvikEngine.busy, { timeout: LONG });
+    await waitUntil(page, () => !window.sarvikEngine.busy, { timeout: LONG });
     await sleep(500);
     const taken = await pageState(page);
     assert.deepEqual(taken.history, state.history, "back to before the move, and the engine's answer was dropped");
@@ -437,7 +443,7 @@ describe("the web page with the engine", () => {
       await page.select("#mode", "analysis");
       await clickSquare(page, "d2");
       await clickSquare(page, "d4");
-      await page.waitForFunction(() => window.sarvikPage.history().length === 1, { timeout: LONG });
+      await waitUntil(page, () => window.sarvikPage.history().length === 1, { timeout: LONG });
       assert.deepEqual((await pageState(page)).history, ["d2d4"]);
       await page.close();
     } finally {
