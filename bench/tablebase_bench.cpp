@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "eval/piece_placement.h"
 #include "search/search.h"
 #include "search/syzygy_library.h"
 #include "shell/rebuild_tables.h"
@@ -23,37 +24,9 @@ std::vector<Position> TablePositions() {
   std::vector<Position> positions;
   const std::vector<std::string> kinds = {"KRNvKR", "KBBvKN", "KQvKR", "KPvKP", "KRvKB", "KBPvK"};
   while (positions.size() < 4096) {
-    std::string placement(64, '.');
-    bool white = true;
-    for (const char c : kinds[positions.size() % kinds.size()]) {
-      if (c == 'v') {
-        white = false;
-        continue;
-      }
-      unsigned square;
-      do square = random() % 64;
-      while (placement[square] != '.' || (c == 'P' && (square < 8 || square >= 56)));
-      placement[square] = white ? c : static_cast<char>(c - 'A' + 'a');
-    }
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-      int empty = 0;
-      for (int file = 0; file < 8; ++file) {
-        const char c = placement[rank * 8 + file];
-        if (c == '.') {
-          ++empty;
-          continue;
-        }
-        if (empty) fen += static_cast<char>('0' + empty);
-        empty = 0;
-        fen += c;
-      }
-      if (empty) fen += static_cast<char>('0' + empty);
-      if (rank) fen += '/';
-    }
-    fen += random() % 2 ? " w - - 0 1" : " b - - 0 1";
     Position pos;
-    if (SetupFromFen(pos, fen) == FenStatus::OK) positions.push_back(pos);
+    const Placement placement = RandomPlacement(kinds[positions.size() % kinds.size()], random);
+    if (SetupFromFen(pos, PlacementFen(placement)) == FenStatus::OK) positions.push_back(pos);
   }
   return positions;
 }

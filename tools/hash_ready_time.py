@@ -27,14 +27,6 @@ SPEED_SHARE = 0.7
 STOP_SECONDS = 0.05
 
 
-def resident_kb(pid):
-    with open("/proc/%d/status" % pid) as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return -1
-
-
 def until(engine, prefix, timeout=120):
     """The arrival time of the first line starting with `prefix`, and the lines up to it."""
     lines = []
@@ -84,7 +76,7 @@ def start(path):
     engine.send("isready")
     stamp, _ = until(engine, "readyok")
     engine.send("setoption name OwnBook value false")
-    return engine, stamp - begin, resident_kb(engine.process.pid)
+    return engine, stamp - begin, engine.resident_kb()
 
 
 def quit_engine(engine):
@@ -96,11 +88,11 @@ def measure_big(path, megabytes, searches):
     engine, startup, rest_kb = start(path)
     row = {"startup": startup, "rest_kb": rest_kb}
     row["ready"] = ready(engine, "setoption name Hash value %d" % megabytes)
-    row["ready_kb"] = resident_kb(engine.process.pid)
+    row["ready_kb"] = engine.resident_kb()
     if searches:
         row["nps"], row["stop"] = infinite_search(engine)
     row["clear"] = ready(engine, "setoption name Clear Hash")
-    row["clear_kb"] = resident_kb(engine.process.pid)
+    row["clear_kb"] = engine.resident_kb()
     if searches:
         row["clear_nps"], row["clear_stop"] = infinite_search(engine)
     quit_engine(engine)

@@ -10,14 +10,6 @@ import sys
 from uci_engine import Engine
 
 
-def resident_kb(pid):
-    with open("/proc/%d/status" % pid) as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return -1
-
-
 def until(engine, prefix):
     while True:
         _, line = engine.next_line(120)
@@ -31,14 +23,14 @@ def main():
     engine = Engine(path)
     engine.send("isready")
     until(engine, "readyok")
-    print("start-up (Hash 32 allocated and cleared): %d kB resident" % resident_kb(engine.process.pid))
+    print("start-up (Hash 32 allocated and cleared): %d kB resident" % engine.resident_kb())
     for size in sizes:
         engine.send("setoption name Hash value %d" % size)
         engine.send("setoption name OwnBook value false")
         engine.send("position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5")
         engine.send("go movetime 3000")
         until(engine, "bestmove")
-        print("Hash %d, after a 3-second search: %d kB resident" % (size, resident_kb(engine.process.pid)))
+        print("Hash %d, after a 3-second search: %d kB resident" % (size, engine.resident_kb()))
     engine.send("quit")
     engine.process.wait()
 

@@ -58,6 +58,14 @@ class Engine:
         except BrokenPipeError:
             raise Failure("engine closed its input before: %s" % line)
 
+    def resident_kb(self):
+        """The process's resident memory in kB (-1 when the system does not say)."""
+        with open("/proc/%d/status" % self.process.pid) as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return -1
+
     def next_line(self, timeout):
         try:
             stamp, line = self.lines.get(timeout=timeout)

@@ -14,6 +14,7 @@
 #include "board/position.h"
 #include "engine_setup.h"
 #include "eval/mirror.h"
+#include "eval/piece_placement.h"
 #include "search/search.h"
 #include "search/syzygy_library.h"
 
@@ -216,38 +217,9 @@ TEST_F(TablebaseTest, TwoThreadsProbeWhatOneThreadProbes) {
   std::vector<Position> positions;
   const char* kinds[] = {"KRvKN", "KBBvKN", "KRNvKR", "KPvKP", "KQvKR", "KBPvK", "KNNvK"};
   while (positions.size() < 400) {
-    const std::string name = kinds[positions.size() % std::size(kinds)];
     Position pos;
-    std::string placement(64, '.');
-    bool white = true;
-    for (const char c : name) {
-      if (c == 'v') {
-        white = false;
-        continue;
-      }
-      int square;
-      do square = static_cast<int>(random() % 64);
-      while (placement[square] != '.' || (c == 'P' && (square < 8 || square >= 56)));
-      placement[square] = white ? c : static_cast<char>(std::tolower(c));
-    }
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-      int empty = 0;
-      for (int file = 0; file < 8; ++file) {
-        const char c = placement[rank * 8 + file];
-        if (c == '.') {
-          ++empty;
-          continue;
-        }
-        if (empty) fen += static_cast<char>('0' + empty);
-        empty = 0;
-        fen += c;
-      }
-      if (empty) fen += static_cast<char>('0' + empty);
-      if (rank) fen += '/';
-    }
-    fen += random() % 2 ? " w - - 0 1" : " b - - 0 1";
-    if (SetupFromFen(pos, fen) == FenStatus::OK) positions.push_back(pos);
+    const Placement placement = RandomPlacement(kinds[positions.size() % std::size(kinds)], random);
+    if (SetupFromFen(pos, PlacementFen(placement)) == FenStatus::OK) positions.push_back(pos);
   }
   // Each thread counts its hits in a search record of its own, as search threads do.
   const auto probeAll = [&positions](std::size_t first, std::size_t step, std::vector<int>& scores) {
