@@ -6,6 +6,7 @@ A move's comment is the mover's last reported score from its own side, its depth
 as match runners write it: {+0.35/12 0.251s}, {-M5/20 1.002s} for a mate; {book} for a move with
 no search.
 """
+import lzma
 import re
 
 from uci_engine import board_of
@@ -127,8 +128,10 @@ def write_game(out, headers, moves, result):
 
 
 def read_games(path):
-    """The games of a PGN file: (headers dict, [(san, comment or None)], result)."""
-    with open(path) as source:
+    """The games of a PGN file (or of one compressed with xz, PATH.xz): (headers dict,
+    [(san, comment or None)], result)."""
+    opener = lzma.open if path.endswith(".xz") else open
+    with opener(path, "rt") as source:
         text = source.read()
     games = []
     for block in re.split(r"\n\s*\n(?=\[)", text.strip()):

@@ -11,10 +11,11 @@
 
 namespace {
 
-// Fitted by tools/wdl_fit.py to 97 games (12198 scored moves) of self-play at 2 s + 0.02 s,
-// Hash 1024, two threads against one; x = material / 58.
-constexpr std::array<double, 4> WIN_HALF_SCORE = {640.0451, -254.3479, -912.2411, 625.4983};
-constexpr std::array<double, 4> WIN_SLOPE = {506.7484, -407.5298, -273.5725, 277.5472};
+// Fitted by tools/wdl_fit.py to the 497 self-play games of tools/wdl_games.pgn.xz (65040 scored
+// moves; 2 s + 0.02 s a game, Hash 1024; 297 with two threads against one, 200 in Chess960);
+// x = material / 58.
+constexpr std::array<double, 4> WIN_HALF_SCORE = {204.7786, -207.5379, -221.7604, 301.1215};
+constexpr std::array<double, 4> WIN_SLOPE = {45.4957, 39.8417, -166.0308, 150.2503};
 constexpr int LEAST_MATERIAL = 17;
 constexpr int MOST_MATERIAL = 78;
 constexpr double MATERIAL_SCALE = 58.0;
