@@ -22,6 +22,7 @@ int newGameFlag = 1;
 int searching;
 int openEndedSearch;
 int inputEnded;
+int stopCommanded;
 
 namespace {
 
@@ -54,6 +55,7 @@ void Prepare(Position& root) {
   mainThread.nextInputPoll = 0;
   BuildSearchStartTables();
   stopFlag = 0;
+  stopCommanded = 0;
   ClearKillers();
   if (newGameFlag) {
     ClearHistory();
@@ -227,7 +229,11 @@ int Think(Position& root, const SearchRequest& request) {
     mainPv = completed[pick].pv;
     score = completed[pick].score;
   }
-  if (paceEnd > 0 && !inputEnded) WaitUntil(paceEnd);
+  // The budget spent sets the stop flag too; the level still waits for the rest of its time.
+  if (paceEnd > 0 && !inputEnded && !stopCommanded) {
+    stopFlag = 0;
+    WaitUntil(paceEnd);
+  }
   pacedNodesPerSecond = 0;
   LogMessage("Total move time %8.1f\n", std::max(Clock() - start, 0.0));
   if (!stopFlag && !inputEnded && (infinite || ponderingFlag)) WaitForRelease(infinite);

@@ -31,6 +31,9 @@ extern int searching;
 extern int openEndedSearch;
 // Set when standard input ended during a search: the process ends after the "bestmove".
 extern int inputEnded;
+// Set by "stop" during a search: unlike a stop at the end of a budget, it also ends a chosen
+// strength's wait for the rest of its time.
+extern int stopCommanded;
 
 // Searches the position and prints the result. Returns the final score.
 int Think(Position& root, const SearchRequest& request);

@@ -65,7 +65,10 @@ void BenchCommand(const TokenList& t) {
 
 void PonderHitCommand(const TokenList&) { ponderingFlag = 0; }
 
-void StopCommand(const TokenList&) { stopFlag = 1; }
+void StopCommand(const TokenList&) {
+  stopCommanded = 1;
+  stopFlag = 1;
+}
 
 void QuitCommand(const TokenList&) { ExitEngine(0); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <regex>
 #include <string>
@@ -84,6 +85,35 @@ TEST(StrengthTest, TheOptionsOverThePipe) {
   // Analysis shows what the full engine sees.
   run = RunEngine(limited + search + "go infinite\n");
   EXPECT_EQ(run.out.find(" multipv "), std::string::npos);
+}
+
+// A level spends its few nodes over a natural share of its time, also when they run out in
+// the first iterations, and a "stop" still ends the wait at once.
+TEST(StrengthTest, ALevelUsesItsTimeAndStillObeysStop) {
+  using Clock = std::chrono::steady_clock;
+  const auto millisecondsSince = [](Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  };
+  EngineSession engine = StartEngine();
+  bool found = false;
+  for (const std::string line : {"setoption name OwnBook value false", "setoption name UCI_LimitStrength value true",
+                                 "setoption name UCI_Elo value 1350", "position startpos moves e2e4", "isready"})
+    Send(engine, line);
+  ReadUntil(engine, "readyok", found);
+  ASSERT_TRUE(found);
+  auto start = Clock::now();
+  Send(engine, "go movetime 1000");
+  ReadUntil(engine, "bestmove", found, 10);
+  ASSERT_TRUE(found);
+  EXPECT_GE(millisecondsSince(start), 500);
+  start = Clock::now();
+  Send(engine, "go movetime 20000");
+  Send(engine, "stop");
+  ReadUntil(engine, "bestmove", found, 10);
+  ASSERT_TRUE(found);
+  EXPECT_LT(millisecondsSince(start), 5000);
+  std::string rest;
+  EXPECT_EQ(FinishEngine(engine, rest), 0);
 }
 
 }  // namespace
