@@ -151,7 +151,10 @@ void SearchCommand(const TokenList& tokens) {
   // shows what the full engine sees.
   if (limitStrength && !go.infinite) {
     request.elo = uciElo;
-    request.eloNodes = static_cast<std::uint64_t>(strengthNodes);
+    request.eloTuning.nodes = static_cast<std::uint64_t>(strengthNodes);
+    request.eloTuning.temperature = strengthSpread;
+    request.eloTuning.maxLoss = strengthLoss;
+    request.eloTuning.lines = strengthLines;
     request.threads = 1;
   }
   searching = 1;

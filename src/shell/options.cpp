@@ -29,6 +29,9 @@ std::array<char, 4096> syzygyPath = {"<empty>"};
 int limitStrength = 0;
 int uciElo = MIN_ELO;
 int strengthNodes = 0;
+int strengthSpread = 0;
+int strengthLoss = 0;
+int strengthLines = 0;
 int hardC = 20;
 int lmrHalfPlyRange = 21;
 int staticMixPercentage = 15;
@@ -192,7 +195,7 @@ using enum OptionType;
 
 }  // namespace
 
-const std::array<EngineOption, 46> ENGINE_OPTIONS = {{
+const std::array<EngineOption, 49> ENGINE_OPTIONS = {{
     // Announced, in the order of the "uci" list. Ponder and Hash show their load-time
     // defaults whatever their current values.
     {.name = "Ponder", .type = CHECK, .set = SetCheck, .value = &ponderOption, .changed = LogPonder, .announced = 1},
@@ -346,8 +349,12 @@ const std::array<EngineOption, 46> ENGINE_OPTIONS = {{
     {.name = "razor", .type = HIDDEN, .set = SetRazor},
     {.name = "fpconst", .type = HIDDEN, .set = SetFpConst},
     {.name = "futility margins", .type = HIDDEN, .set = SetFutilityMargins},
-    // A level's node budget in place of its plan's, for calibrating the plans; 0: the plan's.
+    // A level's node budget, spread, loss limit and lines in place of its plan's, for calibrating the
+    // plans; 0: the plan's.
     {.name = "strength nodes", .type = HIDDEN, .set = SetInteger, .value = &strengthNodes, .min = 0, .max = INT_HIGH},
+    {.name = "strength spread", .type = HIDDEN, .set = SetInteger, .value = &strengthSpread, .min = 0, .max = INT_HIGH},
+    {.name = "strength loss", .type = HIDDEN, .set = SetInteger, .value = &strengthLoss, .min = 0, .max = INT_HIGH},
+    {.name = "strength lines", .type = HIDDEN, .set = SetInteger, .value = &strengthLines, .min = 0, .max = 99},
 }};
 
 const EngineOption* FindOption(std::string_view name) {

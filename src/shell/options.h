@@ -24,6 +24,9 @@ extern std::array<char, 4096> syzygyPath;    // "SyzygyPath": tablebase folders 
 extern int limitStrength;                    // "UCI_LimitStrength", 0/1: play at uciElo
 extern int uciElo;                           // "UCI_Elo": the level played when limited
 extern int strengthNodes;                    // "strength nodes": a level's node budget when above 0, for calibrating
+extern int strengthSpread;                   // "strength spread": its choice's spread (centipawns) when above 0, likewise
+extern int strengthLines;                    // "strength lines": its lines searched at once when above 0, likewise
+extern int strengthLoss;                     // "strength loss": its choice's loss limit (centipawns) when above 0, likewise
 
 // Tuning parameters that "setoption" accepts but nothing reads: kept so that settings
 // files written for them load without complaint.
@@ -65,7 +68,7 @@ struct EngineOption {
 };
 
 // Announced options first, in the order "uci" lists them; then the tuning parameters.
-extern const std::array<EngineOption, 46> ENGINE_OPTIONS;
+extern const std::array<EngineOption, 49> ENGINE_OPTIONS;
 
 // The row whose name, in lower case, is `name` (already lower case); null when none.
 const EngineOption* FindOption(std::string_view name);

@@ -11,23 +11,25 @@ std::mt19937 strengthRandom;
 
 namespace {
 
-// Anchor levels, weakest first, to be matched against a reference engine's own levels; the plans
-// between them are interpolated (the node budget geometrically). nodes: budget; temperature and maxLoss: centipawns.
+// Anchor levels, weakest first, matched against Stockfish 15.1's own levels at 5 s + 0.05 s
+// (tools/tune_levels.py); the plans between them are interpolated, the node budget
+// geometrically. The two lower anchors differ mostly in the spread of their choice: Stockfish's
+// low levels play sound moves often enough that a loose choice among our lines costs more than
+// a shallow search. The top is the full engine on one thread: Stockfish's upper levels play
+// nearly at full strength at such clocks. nodes: budget; temperature (the choice's spread) and maxLoss:
+// centipawns.
 struct Anchor {
   int elo;
   double nodes;
   double temperature;
   double maxLoss;
+  double lines;
 };
-constexpr std::array<Anchor, 4> ANCHORS = {{
-    {1350, 40, 90, 300},
-    {1800, 400, 60, 200},
-    {2200, 4000, 30, 120},
-    {2600, 40000, 12, 60},
+constexpr std::array<Anchor, 3> ANCHORS = {{
+    {MIN_ELO, 250, 24, 120, 4},
+    {1800, 40000, 10, 60, 4},
+    {MAX_ELO, 1.0e8, 1, 10, 1},
 }};
-static_assert(ANCHORS.front().elo == MIN_ELO && ANCHORS.back().elo == MAX_ELO);
-
-constexpr int LINES = 4;
 
 }  // namespace
 
@@ -39,9 +41,9 @@ StrengthPlan PlanForElo(int elo) {
   const Anchor& b = ANCHORS[upper];
   const double t = static_cast<double>(elo - a.elo) / (b.elo - a.elo);
   const double nodes = a.nodes * std::pow(b.nodes / a.nodes, t);
-  return {static_cast<std::uint64_t>(std::lround(nodes)), LINES,
-          static_cast<int>(std::lround(a.temperature + t * (b.temperature - a.temperature))),
-          static_cast<int>(std::lround(a.maxLoss + t * (b.maxLoss - a.maxLoss)))};
+  const auto between = [t](double low, double high) { return static_cast<int>(std::lround(low + t * (high - low))); };
+  return {static_cast<std::uint64_t>(std::llround(nodes)), between(a.lines, b.lines), between(a.temperature, b.temperature),
+          between(a.maxLoss, b.maxLoss)};
 }
 
 int ChooseLine(const int* scores, int count, const StrengthPlan& plan, std::mt19937& random) {

@@ -2,13 +2,13 @@
 // its move.
 //
 // A weaker player is weak because it sees less, not because it throws pieces away now and then.
-// So a level searches a few lines (MultiPV) within a budget of nodes that shrinks the lower it is
-// (about tenfold every 400 Elo), and so sees fewer tactics and less of the plan; then it picks
-// among the lines its own search scores near the best, more loosely the lower it is, never one
-// its search sees losing more than the level's limit. Its budget of nodes
-// does not depend on the clock, so a level is the same at every time control and on every
-// machine; and it spends it over a natural share of its time (about what the full engine uses),
-// so it never moves at once, and never past the time the full engine would have.
+// So a level searches a few lines (MultiPV) within a budget of nodes that shrinks the lower it is,
+// and so sees fewer tactics and less of the plan; then it picks among the lines its own search
+// scores near the best, more loosely the lower it is, never one its search sees losing more than
+// the level's limit. Its budget of nodes does not depend on the clock, so a level below the top
+// plays alike at every time control and on every machine; and it spends it over a natural share
+// of its time (about what the full engine uses), so it never moves at once, and never past the
+// time the full engine would have. The top level is the full search on one thread.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 // The Elo range of UCI_Elo, meant on the scale of Stockfish's own UCI_Elo (README, "Playing
 // strength").
 constexpr int MIN_ELO = 1350;
-constexpr int MAX_ELO = 2600;
+constexpr int MAX_ELO = 2100;
 
 struct StrengthPlan {
   std::uint64_t nodes;  // the search's node budget

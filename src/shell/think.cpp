@@ -134,7 +134,10 @@ int Think(Position& root, const SearchRequest& request) {
   // move's time, and picks one of the lines of its last iteration.
   const bool limited = request.elo > 0;
   StrengthPlan plan = PlanForElo(request.elo);
-  if (request.eloNodes > 0) plan.nodes = request.eloNodes;
+  if (request.eloTuning.nodes > 0) plan.nodes = request.eloTuning.nodes;
+  if (request.eloTuning.temperature > 0) plan.temperature = request.eloTuning.temperature;
+  if (request.eloTuning.maxLoss > 0) plan.maxLoss = request.eloTuning.maxLoss;
+  if (request.eloTuning.lines > 0) plan.lines = request.eloTuning.lines;
   const int lineCount =
       std::min(limited ? std::max(searchParams.multiPv, plan.lines) : searchParams.multiPv, MAX_LINES);
   pacedNodesPerSecond = 0;

@@ -5,6 +5,7 @@
 
 #include "board/position.h"
 #include "search/root_search.h"
+#include "shell/strength.h"
 
 // A budget or limit that never ends a search, seconds (a year).
 constexpr double UNLIMITED_SECONDS = 31622400.0;
@@ -19,7 +20,7 @@ struct SearchRequest {
   int mateLimit;               // "go mate N": stop at a mate in at most N moves; 0 = none
   int threads = 1;             // search threads: 1 (the main thread alone), or the main thread and every helper
   int elo = 0;                 // a chosen strength (UCI_LimitStrength), 0 for full strength
-  std::uint64_t eloNodes = 0;  // that level's node budget in place of its plan's when above 0
+  StrengthPlan eloTuning{};     // for calibrating: each field above 0 replaces the level's plan's
 };
 
 // 1 at load and after a new game; the first search then resets the history and builds the

@@ -22,19 +22,22 @@ TEST(StrengthTest, LowerLevelsSearchLessAndChooseMoreLoosely) {
     EXPECT_GE(plan.nodes, previous.nodes) << elo;
     EXPECT_LE(plan.temperature, previous.temperature) << elo;
     EXPECT_LE(plan.maxLoss, previous.maxLoss) << elo;
-    EXPECT_GE(plan.lines, 2) << elo;
+    EXPECT_LE(plan.lines, previous.lines) << elo;
+    EXPECT_GE(plan.lines, 1) << elo;
     previous = plan;
   }
   EXPECT_GT(PlanForElo(MAX_ELO).nodes, 100 * PlanForElo(MIN_ELO).nodes);
+  // The top is the full search: one line, the best one.
+  EXPECT_EQ(PlanForElo(MAX_ELO).lines, 1);
 }
 
 // Over random lists of scores: the line chosen is never further below the best than the
 // level allows, a mate is always played, every level varies its choice among close lines, and
-// the top level keeps to the best more often than the lowest.
+// a higher level keeps to the best more often than the lowest.
 TEST(StrengthTest, TheChoiceStaysWithinTheLevelsLimit) {
   std::mt19937 random(5);
   std::array<int, 2> bestChosen{};
-  for (const int elo : {MIN_ELO, MAX_ELO}) {
+  for (const int elo : {MIN_ELO, 1800}) {
     const StrengthPlan plan = PlanForElo(elo);
     for (int trial = 0; trial < 2000; ++trial) {
       std::array<int, 4> scores{};
@@ -44,7 +47,7 @@ TEST(StrengthTest, TheChoiceStaysWithinTheLevelsLimit) {
       ASSERT_GE(pick, 0);
       ASSERT_LT(pick, 4);
       EXPECT_LE(scores[0] - scores[pick], plan.maxLoss);
-      bestChosen[elo == MAX_ELO] += pick == 0;
+      bestChosen[elo != MIN_ELO] += pick == 0;
     }
     const std::array<int, 3> mate = {31990, 40, 35};
     EXPECT_EQ(ChooseLine(mate.data(), 3, plan, random), 0);
@@ -66,12 +69,12 @@ TEST(StrengthTest, TheOptionsOverThePipe) {
   // The range announced, and a value beyond it clamped.
   EngineRun run = RunEngine("uci\nsetoption name UCI_Elo value 99999\nuci\nsetoption name UCI_Elo value 3\nuci\n");
   EXPECT_NE(run.out.find("option name UCI_LimitStrength type check default false\n"), std::string::npos);
-  EXPECT_NE(run.out.find("option name UCI_Elo type spin default 1350 min 1350 max 2600\n"), std::string::npos);
-  EXPECT_NE(run.out.find("option name UCI_Elo type spin default 2600 min 1350 max 2600\n"), std::string::npos);
+  EXPECT_NE(run.out.find("option name UCI_Elo type spin default 1350 min 1350 max 2100\n"), std::string::npos);
+  EXPECT_NE(run.out.find("option name UCI_Elo type spin default 2100 min 1350 max 2100\n"), std::string::npos);
   // On: a search within the level's nodes (its first iteration aside), several lines; off: the
   // full search.
   const std::string search = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8\n";
-  for (const int elo : {1350, 2000, 2600}) {
+  for (const int elo : {1350, 1800, 1950}) {
     run = RunEngine(limited + "setoption name UCI_Elo value " + std::to_string(elo) + "\n" + search + "go depth 30\n");
     const std::string nodes = Reply(run.out, "info nodes ");
     ASSERT_FALSE(nodes.empty()) << run.out;

@@ -37,7 +37,7 @@ TEST(UciProcessTest, HandshakeListsIdOptionsAndUciok) {
       "option name Syzygy50MoveRule type check default true",
       "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
       "option name UCI_LimitStrength type check default false",
-      "option name UCI_Elo type spin default 1350 min 1350 max 2600",
+      "option name UCI_Elo type spin default 1350 min 1350 max 2100",
       "option name UCI_ShowWDL type check default false",
       "uciok",
   };

@@ -29,8 +29,8 @@ describe("UCI output", () => {
   });
 
   it("reads option lines, names with spaces included", () => {
-    assert.deepEqual(uci.parseOption("option name UCI_Elo type spin default 1350 min 1350 max 2600"), {
-      name: "UCI_Elo", type: "spin", default: "1350", vars: [], min: 1350, max: 2600,
+    assert.deepEqual(uci.parseOption("option name UCI_Elo type spin default 1350 min 1350 max 2100"), {
+      name: "UCI_Elo", type: "spin", default: "1350", vars: [], min: 1350, max: 2100,
     });
     assert.equal(uci.parseOption("option name Book File type string default book.bin").name, "Book File");
   });

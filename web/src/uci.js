@@ -1,7 +1,7 @@
 // Reading the engine's UCI output, and turning its numbers into what a person reads. Nothing
 // here touches the page, so Node's test runner loads this module as it is.
 
-// "option name UCI_Elo type spin default 1350 min 1350 max 2600": names may hold spaces, so
+// "option name UCI_Elo type spin default 1350 min 1350 max 2100": names may hold spaces, so
 // every field runs up to the next keyword.
 const OPTION_KEYWORDS = new Set(["name", "type", "default", "min", "max", "var"]);
 
