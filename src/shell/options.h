@@ -24,9 +24,9 @@ extern std::array<char, 4096> syzygyPath;    // "SyzygyPath": tablebase folders 
 extern int limitStrength;                    // "UCI_LimitStrength", 0/1: play at uciElo
 extern int uciElo;                           // "UCI_Elo": the level played when limited
 extern int strengthNodes;                    // "strength nodes": a level's node budget when above 0, for calibrating
-extern int strengthSpread;                   // "strength spread": its choice's spread (centipawns) when above 0, likewise
-extern int strengthLines;                    // "strength lines": its lines searched at once when above 0, likewise
-extern int strengthLoss;                     // "strength loss": its choice's loss limit (centipawns) when above 0, likewise
+extern int strengthSpread;  // "strength spread": its choice's spread (centipawns) when above 0, likewise
+extern int strengthLines;   // "strength lines": its lines searched at once when above 0, likewise
+extern int strengthLoss;    // "strength loss": its choice's loss limit (centipawns) when above 0, likewise
 
 // Tuning parameters that "setoption" accepts but nothing reads: kept so that settings
 // files written for them load without complaint.

@@ -11,13 +11,14 @@ std::mt19937 strengthRandom;
 
 namespace {
 
-// Anchor levels, weakest first, matched against Stockfish 15.1's own levels at 5 s + 0.05 s
-// (tools/tune_levels.py); the plans between them are interpolated, the node budget
-// geometrically. The two lower anchors differ mostly in the spread of their choice: Stockfish's
-// low levels play sound moves often enough that a loose choice among our lines costs more than
-// a shallow search. The top is the full engine on one thread: Stockfish's upper levels play
-// nearly at full strength at such clocks. nodes: budget; temperature (the choice's spread) and maxLoss:
-// centipawns.
+// Anchor levels, weakest first, matched against Stockfish 15.1's own levels at 5 s + 0.05 s and
+// 10 s + 0.1 s (tools/tune_levels.py, tools/calibrate.sh); the plans between them are
+// interpolated, the node budget geometrically. The two lower anchors differ mostly in the spread
+// of their choice: Stockfish's low levels play sound moves often enough that a loose choice among
+// our lines costs more than a shallow search. The top is the full engine on one thread:
+// Stockfish's upper levels play nearly at full strength at such clocks, and its 2000 lies far
+// below them, so the level at 2000 still searches within a budget. nodes: budget; temperature
+// (the choice's spread) and maxLoss: centipawns.
 struct Anchor {
   int elo;
   double nodes;
@@ -25,9 +26,10 @@ struct Anchor {
   double maxLoss;
   double lines;
 };
-constexpr std::array<Anchor, 3> ANCHORS = {{
+constexpr std::array<Anchor, 4> ANCHORS = {{
     {MIN_ELO, 250, 24, 120, 4},
     {1800, 40000, 10, 60, 4},
+    {2000, 150000, 7, 45, 3},
     {MAX_ELO, 1.0e8, 1, 10, 1},
 }};
 
@@ -42,8 +44,8 @@ StrengthPlan PlanForElo(int elo) {
   const double t = static_cast<double>(elo - a.elo) / (b.elo - a.elo);
   const double nodes = a.nodes * std::pow(b.nodes / a.nodes, t);
   const auto between = [t](double low, double high) { return static_cast<int>(std::lround(low + t * (high - low))); };
-  return {static_cast<std::uint64_t>(std::llround(nodes)), between(a.lines, b.lines), between(a.temperature, b.temperature),
-          between(a.maxLoss, b.maxLoss)};
+  return {static_cast<std::uint64_t>(std::llround(nodes)), between(a.lines, b.lines),
+          between(a.temperature, b.temperature), between(a.maxLoss, b.maxLoss)};
 }
 
 int ChooseLine(const int* scores, int count, const StrengthPlan& plan, std::mt19937& random) {

@@ -12,15 +12,15 @@ constexpr double UNLIMITED_SECONDS = 31622400.0;
 
 // One search as "go" asked for it.
 struct SearchRequest {
-  int depthCap;                // last iteration, 1..100
-  RootMoveSet allowed;         // the root moves to consider
-  double budget;               // seconds, for the decision times
-  double hardLimit;            // seconds after the start at which the search stops at once
-  bool waitForStop;            // infinite or ponder: the answer waits for "stop" (or "ponderhit")
-  int mateLimit;               // "go mate N": stop at a mate in at most N moves; 0 = none
-  int threads = 1;             // search threads: 1 (the main thread alone), or the main thread and every helper
-  int elo = 0;                 // a chosen strength (UCI_LimitStrength), 0 for full strength
-  StrengthPlan eloTuning{};     // for calibrating: each field above 0 replaces the level's plan's
+  int depthCap;              // last iteration, 1..100
+  RootMoveSet allowed;       // the root moves to consider
+  double budget;             // seconds, for the decision times
+  double hardLimit;          // seconds after the start at which the search stops at once
+  bool waitForStop;          // infinite or ponder: the answer waits for "stop" (or "ponderhit")
+  int mateLimit;             // "go mate N": stop at a mate in at most N moves; 0 = none
+  int threads = 1;           // search threads: 1 (the main thread alone), or the main thread and every helper
+  int elo = 0;               // a chosen strength (UCI_LimitStrength), 0 for full strength
+  StrengthPlan eloTuning{};  // for calibrating: each field above 0 replaces the level's plan's
 };
 
 // 1 at load and after a new game; the first search then resets the history and builds the
