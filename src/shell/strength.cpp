@@ -29,7 +29,7 @@ struct Anchor {
 constexpr std::array<Anchor, 4> ANCHORS = {{
     {MIN_ELO, 250, 24, 120, 4},
     {1800, 40000, 10, 60, 4},
-    {2000, 150000, 7, 45, 3},
+    {2000, 400000, 6, 40, 2},
     {MAX_ELO, 1.0e8, 1, 10, 1},
 }};
 
