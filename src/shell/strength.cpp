@@ -13,9 +13,10 @@ namespace {
 
 // Anchor levels, weakest first, matched against Stockfish 15.1's own levels at 5 s + 0.05 s and
 // 10 s + 0.1 s (tools/tune_levels.py, tools/calibrate.sh); the plans between them are
-// interpolated, the node budget geometrically. The two lower anchors differ mostly in the spread
-// of their choice: Stockfish's low levels play sound moves often enough that a loose choice among
-// our lines costs more than a shallow search. The top is the full engine on one thread:
+// interpolated, the node budget geometrically. Even Stockfish's lowest levels play sound moves
+// often: the bottom anchor keeps the choice tight (a spread of 12) and gives 1400 a budget of 1600
+// nodes, as a budget of a few hundred with a looser choice scored about 90 Elo below Stockfish's
+// 1400 at 10 s + 0.1 s. The top is the full engine on one thread:
 // Stockfish's upper levels play nearly at full strength at such clocks, and its 2000 lies far
 // below them, so the level at 2000 still searches within a budget. nodes: budget; temperature
 // (the choice's spread) and maxLoss: centipawns.
@@ -27,7 +28,7 @@ struct Anchor {
   double lines;
 };
 constexpr std::array<Anchor, 4> ANCHORS = {{
-    {MIN_ELO, 250, 24, 120, 4},
+    {MIN_ELO, 1070, 12, 94, 4},
     {1800, 40000, 10, 60, 4},
     {2000, 400000, 6, 40, 2},
     {MAX_ELO, 1.0e8, 1, 10, 1},
