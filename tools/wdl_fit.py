@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Fits the win/draw/loss model of UCI_ShowWDL to games, and draws the fit.
 
-Every move of the PGN files with a score comment (see tools/pgn.py; book moves and mate scores
-are left out) gives one point: the mover's score v in centipawns, the material on the board
+Every move of the PGN files with a score comment (see tools/pgn.py; book moves, mate scores and
+games lost on time are left out) gives one point: the mover's score v in centipawns, the material on the board
 before the move (pawns 1, minor pieces 3, rooks 5, queens 9) or the move number, and the game's
 result for the mover. The model, by maximum likelihood:
 
@@ -44,7 +44,8 @@ def points(paths, engine):
     found = []
     for path in paths:
         for headers, moves, result in pgn.read_games(path):
-            if result not in ("1-0", "0-1", "1/2-1/2"):
+            # A game lost on time says who ran out of clock, not who stood better.
+            if result not in ("1-0", "0-1", "1/2-1/2") or headers.get("Termination") == "time forfeit":
                 continue
             chess960 = headers.get("Variant", "").lower() == "chess960"
             if chess960 not in oracles:
@@ -135,17 +136,20 @@ def main():
     parser.add_argument("--picture", default=None)
     parser.add_argument("pgns", nargs="+")
     args = parser.parse_args()
-    games = sum(len(pgn.read_games(path)) for path in args.pgns)
+    read = [game for path in args.pgns for game in pgn.read_games(path)]
+    games = len(read)
+    forfeits = sum(1 for headers, _, _ in read if headers.get("Termination") == "time forfeit")
     data = points(args.pgns, args.engine)
     v, result = data[:, 0], data[:, 3]
     by_material = numpy.clip(data[:, 1], 17, 78) / 58.0
     by_move = numpy.clip(data[:, 2], 8, 120) / 32.0
     material_params, material_cost = fit(v, by_material, result)
     move_params, move_cost = fit(v, by_move, result)
-    print("%d games, %d scored moves" % (games, len(v)))
+    print("%d games (%d lost on time, left out), %d scored moves" % (games, forfeits, len(v)))
     print("negative log-likelihood per move: material model %.5f, move-number model %.5f (lower fits better)"
           % (material_cost, move_cost))
-    print("// Fitted by tools/wdl_fit.py to %d games (%d scored moves); x = material / 58." % (games, len(v)))
+    print("// Fitted by tools/wdl_fit.py to %d games (%d scored moves; %d lost on time left out); x = material / 58."
+          % (games, len(v), forfeits))
     print("constexpr std::array<double, 4> WIN_HALF_SCORE = {%s};" % ", ".join("%.4f" % p for p in material_params[:4]))
     print("constexpr std::array<double, 4> WIN_SLOPE = {%s};" % ", ".join("%.4f" % p for p in material_params[4:]))
     if args.picture:
