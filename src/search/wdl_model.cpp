@@ -11,11 +11,11 @@
 
 namespace {
 
-// Fitted by tools/wdl_fit.py to the 497 self-play games of tools/wdl_games.pgn.xz (65040 scored
-// moves; 2 s + 0.02 s a game, Hash 1024; 297 with two threads against one, 200 in Chess960);
-// x = material / 58.
-constexpr std::array<double, 4> WIN_HALF_SCORE = {204.7786, -207.5379, -221.7604, 301.1215};
-constexpr std::array<double, 4> WIN_SLOPE = {45.4957, 39.8417, -166.0308, 150.2503};
+// Fitted by tools/wdl_fit.py to the 1017 self-play games of tools/wdl_games.pgn.xz (131118 scored
+// moves; 2 s + 0.02 s a game; 497 with Hash 1024, 297 of them two threads against one and 200 in
+// Chess960; 520 on one thread each with Hash 16; the 9 lost on time left out); x = material / 58.
+constexpr std::array<double, 4> WIN_HALF_SCORE = {10.4198, -70.1783, -0.4501, 175.6733};
+constexpr std::array<double, 4> WIN_SLOPE = {-26.1247, 20.7470, 33.3607, 60.8625};
 constexpr int LEAST_MATERIAL = 17;
 constexpr int MOST_MATERIAL = 78;
 constexpr double MATERIAL_SCALE = 58.0;
