@@ -2,9 +2,9 @@
 """Fits the win/draw/loss model of UCI_ShowWDL to games, and draws the fit.
 
 Every move of the PGN files with a score comment (see tools/pgn.py; book moves, mate scores and
-games lost on time are left out) gives one point: the mover's score v in centipawns, the material on the board
-before the move (pawns 1, minor pieces 3, rooks 5, queens 9) or the move number, and the game's
-result for the mover. The model, by maximum likelihood:
+games lost on time are left out) gives one point: the mover's score v in centipawns, the
+material on the board before the move (pawns 1, minor pieces 3, rooks 5, queens 9) or the move
+number, and the game's result for the mover. The model, by maximum likelihood:
 
     W = 1 / (1 + exp((a - v) / b)),  L = 1 / (1 + exp((a + v) / b)),  D = 1 - W - L,
 
@@ -38,35 +38,38 @@ def material(fen):
     return sum(VALUES.get(c.lower(), 0) for c in fen.split()[0])
 
 
-def points(paths, engine):
+def lost_on_time(headers):
+    """A game lost on time says who ran out of clock, not who stood better."""
+    return headers.get("Termination") == "time forfeit"
+
+
+def points(games, engine):
     """(score, material, move number, result for the mover: 1, 0.5, 0) of every scored move."""
     oracles = {}
     found = []
-    for path in paths:
-        for headers, moves, result in pgn.read_games(path):
-            # A game lost on time says who ran out of clock, not who stood better.
-            if result not in ("1-0", "0-1", "1/2-1/2") or headers.get("Termination") == "time forfeit":
-                continue
-            chess960 = headers.get("Variant", "").lower() == "chess960"
-            if chess960 not in oracles:
-                oracles[chess960] = Oracle(engine, chess960)
-            oracle = oracles[chess960]
-            fen = headers.get("FEN", START)
-            white_result = {"1-0": 1.0, "0-1": 0.0}.get(result, 0.5)
-            first_move = int(fen.split()[5]) if len(fen.split()) > 5 else 1
-            black_first = fen.split()[1] == "b"
-            for ply, (text, comment) in enumerate(moves):
-                legal = oracle.legal(fen)
-                candidates = pgn.san_to_moves(text, fen, legal)
-                if len(candidates) != 1:
-                    break  # a move the replay cannot follow ends the game's points
-                parsed = pgn.parse_comment(comment or "")
-                white = fen.split()[1] == "w"
-                if parsed and parsed[0] is not None and abs(parsed[0]) < 30000:
-                    move_number = first_move + (ply + (1 if black_first else 0)) // 2
-                    found.append((parsed[0], material(fen), move_number,
-                                  white_result if white else 1.0 - white_result))
-                fen = oracle.fen_after_move(fen, candidates[0])
+    for headers, moves, result in games:
+        if result not in ("1-0", "0-1", "1/2-1/2") or lost_on_time(headers):
+            continue
+        chess960 = headers.get("Variant", "").lower() == "chess960"
+        if chess960 not in oracles:
+            oracles[chess960] = Oracle(engine, chess960)
+        oracle = oracles[chess960]
+        fen = headers.get("FEN", START)
+        white_result = {"1-0": 1.0, "0-1": 0.0}.get(result, 0.5)
+        first_move = int(fen.split()[5]) if len(fen.split()) > 5 else 1
+        black_first = fen.split()[1] == "b"
+        for ply, (text, comment) in enumerate(moves):
+            legal = oracle.legal(fen)
+            candidates = pgn.san_to_moves(text, fen, legal)
+            if len(candidates) != 1:
+                break  # a move the replay cannot follow ends the game's points
+            parsed = pgn.parse_comment(comment or "")
+            white = fen.split()[1] == "w"
+            if parsed and parsed[0] is not None and abs(parsed[0]) < 30000:
+                move_number = first_move + (ply + (1 if black_first else 0)) // 2
+                found.append((parsed[0], material(fen), move_number,
+                              white_result if white else 1.0 - white_result))
+            fen = oracle.fen_after_move(fen, candidates[0])
     for oracle in oracles.values():
         oracle.quit()
     return numpy.array(found, dtype=float)
@@ -138,8 +141,8 @@ def main():
     args = parser.parse_args()
     read = [game for path in args.pgns for game in pgn.read_games(path)]
     games = len(read)
-    forfeits = sum(1 for headers, _, _ in read if headers.get("Termination") == "time forfeit")
-    data = points(args.pgns, args.engine)
+    forfeits = sum(1 for headers, _, _ in read if lost_on_time(headers))
+    data = points(read, args.engine)
     v, result = data[:, 0], data[:, 3]
     by_material = numpy.clip(data[:, 1], 17, 78) / 58.0
     by_move = numpy.clip(data[:, 2], 8, 120) / 32.0

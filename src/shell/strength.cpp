@@ -16,10 +16,10 @@ namespace {
 // interpolated, the node budget geometrically. Even Stockfish's lowest levels play sound moves
 // often: the bottom anchor keeps the choice tight (a spread of 12) and gives 1400 a budget of 1600
 // nodes, as a budget of a few hundred with a looser choice scored about 90 Elo below Stockfish's
-// 1400 at 10 s + 0.1 s. The top is the full engine on one thread:
-// Stockfish's upper levels play nearly at full strength at such clocks, and its 2000 lies far
-// below them, so the level at 2000 still searches within a budget. nodes: budget; temperature
-// (the choice's spread) and maxLoss: centipawns.
+// 1400 at 10 s + 0.1 s. The top is the full engine on one thread: Stockfish's upper levels play
+// nearly at full strength at such clocks, and its 2000 lies far below them, so the level at 2000
+// still searches within a budget. nodes: budget; temperature (the choice's spread) and maxLoss:
+// centipawns.
 struct Anchor {
   int elo;
   double nodes;
